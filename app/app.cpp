@@ -1,0 +1,74 @@
+#include "app/app.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace sorvane {
+
+std::string findAssetsDir(const AppOptions& o, const std::string& argv0) {
+  if (!o.assets_dir.empty()) return o.assets_dir;
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) exe = fs::absolute(argv0, ec);
+  const fs::path dir = exe.parent_path();
+  for (const fs::path& p : {dir / "assets", dir.parent_path() / "share" / "sorvane"})
+    if (fs::exists(p / "Scenes", ec)) return p.string();
+  return SORVANE_SOURCE_ASSETS;
+}
+
+std::string defaultDataDir() {
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/') return std::string(x) + "/sorvane";
+  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/sorvane";
+  return "sorvane-data";
+}
+
+WorldOptions makeWorldOptions(const AppOptions& o, const std::string& assets_dir) {
+  WorldOptions w;
+  w.assets_dir = assets_dir;
+  w.data_dir = o.data_dir.empty() ? defaultDataDir() : o.data_dir;
+  w.seed = o.seed;
+  w.fixed_dt = o.headless ? 1.0 / 60.0 : 0.0;
+  w.log_file = o.log_file;
+  // Build settings from the assets, then the command line over them.
+  std::ifstream in(assets_dir + "/Config/build.json");
+  if (in) {
+    std::stringstream ss;
+    ss << in.rdbuf();
+    auto parsed = parseJson(ss.str());
+    if (parsed.value && parsed.value->isObject()) {
+      w.settings = *parsed.value;
+    } else {
+      std::cerr << "warning: " << assets_dir << "/Config/build.json is not a JSON object; using defaults\n";
+    }
+  }
+  if (!o.master_data_host.empty()) w.settings.set("master_data_host", o.master_data_host);
+  if (!o.ca_file.empty()) w.settings.set("ca_file", o.ca_file);
+  if (!o.ads.empty()) w.settings.set("ads", o.ads);
+  w.ca_file = w.settings["ca_file"].asString();
+  return w;
+}
+
+bool readScript(const std::string& path, std::string& out) {
+  std::stringstream ss;
+  if (path == "-") {
+    ss << std::cin.rdbuf();
+  } else {
+    std::ifstream in(path);
+    if (!in) {
+      std::cerr << "sorvane: --script: cannot read " << path << "\n";
+      return false;
+    }
+    ss << in.rdbuf();
+  }
+  out = ss.str();
+  return true;
+}
+
+}  // namespace sorvane

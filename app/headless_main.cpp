@@ -1,0 +1,72 @@
+// The headless loop: the virtual clock runs frames as fast as the CPU allows, except that a frame
+// with an HTTP transfer in flight takes at least 1/60 s of wall time.
+#include <chrono>
+#include <csignal>
+#include <iostream>
+
+#include "app/app.h"
+#include "engine/http.h"
+#include "engine/log.h"
+#include "engine/platform/headless/headless_platform.h"
+#include "engine/registry.h"
+#include "engine/script.h"
+#include "game/register.h"
+#include "app/screenshot.h"
+
+namespace sorvane {
+
+namespace {
+volatile std::sig_atomic_t g_stop = 0;  // set by SIGINT/SIGTERM only
+void onSignal(int) { g_stop = 1; }
+}  // namespace
+
+int runHeadless(const AppOptions& o, WorldOptions wo) {
+  std::string script_text;
+  if (!o.script.empty() && !readScript(o.script, script_text)) return 1;
+  ScriptParse parsed = parseScript(script_text);
+  if (parsed.error_line) {
+    std::cerr << "script line " << parsed.error_line << ": " << parsed.error << "\n";
+    return 1;
+  }
+  ComponentRegistry registry;
+  registerEngineComponents(registry);
+  registerGameComponents(registry);
+  HeadlessPlatform platform;
+  World world(registry, platform, std::move(wo));
+  if (!world.loadScene(o.scene)) return 1;
+
+  ScriptHooks hooks;
+  hooks.print = [](const std::string& line) { std::cout << line << std::endl; };
+  hooks.screenshot = [&](const std::string& name) { return saveScreenshot(world, o.screenshot_dir, name); };
+  ScriptRunner runner(std::move(parsed.commands), world, hooks);
+
+  std::signal(SIGINT, onSignal);
+  std::signal(SIGTERM, onSignal);
+  const bool scripted = !o.script.empty();
+  for (;;) {
+    if (g_stop || world.quitRequested()) break;
+    if (scripted) {
+      auto status = runner.advance();
+      if (status == ScriptRunner::Status::Failed) {
+        std::cerr << "script " << runner.error() << "\n";
+        world.quit();
+        return 1;
+      }
+      if (status == ScriptRunner::Status::Finished) break;
+    }
+    auto begin = std::chrono::steady_clock::now();
+    world.step();
+    // A download that a phone would finish must not time out on a fast machine.
+    while (world.http().busy()) {
+      auto spent = std::chrono::steady_clock::now() - begin;
+      auto left = std::chrono::microseconds(16667) - std::chrono::duration_cast<std::chrono::microseconds>(spent);
+      if (left.count() <= 0) break;
+      world.http().wait(static_cast<int>(left.count() / 1000) + 1);
+      world.http().poll();
+    }
+  }
+  world.quit();
+  return 0;
+}
+
+}  // namespace sorvane

@@ -1,0 +1,128 @@
+#include "app/options.h"
+
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+namespace sorvane {
+
+namespace {
+
+struct Flag {
+  const char* name;
+  const char* arg;  // nullptr: a switch
+  const char* help;
+  std::function<std::string(AppOptions&, const std::string&)> set;  // "" ok, else why not
+};
+
+std::string toInt(const std::string& s, long long lo, long long hi, long long& out) {
+  char* end = nullptr;
+  out = std::strtoll(s.c_str(), &end, 10);
+  if (s.empty() || *end) return "\"" + s + "\" is not a whole number";
+  if (out < lo || out > hi) return "must be from " + std::to_string(lo) + " to " + std::to_string(hi);
+  return "";
+}
+
+const std::vector<Flag>& flags() {
+  static const std::vector<Flag> kFlags = {
+      {"--headless", nullptr, "run with no window and no audio device, on a virtual clock (default: window)",
+       [](AppOptions& o, const std::string&) { o.headless = true; return std::string(); }},
+      {"--script", "FILE", "run a runner script; - reads standard input (default: none)",
+       [](AppOptions& o, const std::string& v) { o.script = v; return std::string(); }},
+      {"--assets", "DIR", "the assets folder (default: next to the program, then the install prefix)",
+       [](AppOptions& o, const std::string& v) { o.assets_dir = v; return std::string(); }},
+      {"--scene", "NAME", "the scene to load (default: Scenes/Main)",
+       [](AppOptions& o, const std::string& v) { o.scene = v; return std::string(); }},
+      {"--data-dir", "DIR", "save data and analytics (default: $XDG_DATA_HOME/sorvane)",
+       [](AppOptions& o, const std::string& v) { o.data_dir = v; return std::string(); }},
+      {"--seed", "N", "random seed (default: 1)",
+       [](AppOptions& o, const std::string& v) {
+         long long n;
+         auto e = toInt(v, 0, 0x7fffffffffffffffLL, n);
+         o.seed = static_cast<uint64_t>(n);
+         return e;
+       }},
+      {"--screenshot-dir", "DIR", "where screenshot writes PNG files (default: .)",
+       [](AppOptions& o, const std::string& v) { o.screenshot_dir = v; return std::string(); }},
+      {"--log", "FILE", "also append the log to FILE (default: standard error only)",
+       [](AppOptions& o, const std::string& v) { o.log_file = v; return std::string(); }},
+      {"--master-data-host", "HOST:PORT", "master-data server (default: from assets/Config/build.json)",
+       [](AppOptions& o, const std::string& v) {
+         auto colon = v.rfind(':');
+         long long port;
+         if (colon == std::string::npos || colon == 0) return std::string("expected HOST:PORT");
+         auto e = toInt(v.substr(colon + 1), 1, 65535, port);
+         if (!e.empty()) return "port " + e;
+         if (v.find_first_of("/?#@ \t") != std::string::npos) return std::string("expected HOST:PORT");
+         o.master_data_host = v;
+         return std::string();
+       }},
+      {"--ca-file", "FILE", "trust this CA file for HTTPS (default: the system's)",
+       [](AppOptions& o, const std::string& v) { o.ca_file = v; return std::string(); }},
+      {"--ads", "fill|nofill", "whether the ad stand-ins fill their ads (default: fill)",
+       [](AppOptions& o, const std::string& v) {
+         if (v != "fill" && v != "nofill") return std::string("must be fill or nofill");
+         o.ads = v;
+         return std::string();
+       }},
+      {"--window", "WxH", "window size in pixels (default: 540x960)",
+       [](AppOptions& o, const std::string& v) {
+         auto x = v.find('x');
+         long long w, h;
+         if (x == std::string::npos) return std::string("expected WIDTHxHEIGHT");
+         auto e = toInt(v.substr(0, x), 64, 16384, w);
+         if (e.empty()) e = toInt(v.substr(x + 1), 64, 16384, h);
+         if (!e.empty()) return e;
+         o.window_w = static_cast<int>(w);
+         o.window_h = static_cast<int>(h);
+         return std::string();
+       }},
+      {"--fullscreen", nullptr, "start full screen (default: windowed)",
+       [](AppOptions& o, const std::string&) { o.fullscreen = true; return std::string(); }},
+      {"--help", nullptr, "show this help",
+       [](AppOptions& o, const std::string&) { o.show_help = true; return std::string(); }},
+      {"--version", nullptr, "show the version",
+       [](AppOptions& o, const std::string&) { o.show_version = true; return std::string(); }},
+  };
+  return kFlags;
+}
+
+}  // namespace
+
+std::string usage() {
+  std::string out = "usage: sorvane [options]\n\noptions:\n";
+  for (const auto& f : flags()) {
+    std::string left = std::string("  ") + f.name + (f.arg ? std::string(" ") + f.arg : "");
+    if (left.size() < 30) left.resize(30, ' ');
+    out += left + " " + f.help + "\n";
+  }
+  return out;
+}
+
+ParsedOptions parseOptions(const std::vector<std::string>& args) {
+  AppOptions o;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string a = args[i], value;
+    bool inline_value = false;
+    if (auto eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = a.substr(eq + 1);
+      a = a.substr(0, eq);
+      inline_value = true;
+    }
+    const Flag* flag = nullptr;
+    for (const auto& f : flags())
+      if (a == f.name) flag = &f;
+    if (!flag) return {std::nullopt, "unknown option \"" + args[i] + "\""};
+    if (flag->arg && !inline_value) {
+      if (i + 1 >= args.size()) return {std::nullopt, std::string(flag->name) + " needs " + flag->arg};
+      value = args[++i];
+    } else if (!flag->arg && inline_value) {
+      return {std::nullopt, std::string(flag->name) + " takes no value"};
+    }
+    std::string why = flag->set(o, value);
+    if (!why.empty()) return {std::nullopt, std::string(flag->name) + ": " + why};
+  }
+  return {o, ""};
+}
+
+}  // namespace sorvane

@@ -1,0 +1,47 @@
+// HTTP GET on libcurl's multi interface, polled once per frame so no transfer ever blocks a frame.
+// TLS peer and host verification are always on.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sorvane {
+
+class Log;
+
+struct HttpOptions {
+  size_t max_body = 4u << 20;   // bytes; a longer body ends the transfer with an error
+  bool allow_http = false;      // plain http only where a caller explicitly allows it
+  long timeout_ms = 0;          // 0: none (callers run their own time-out watchers)
+};
+
+// One transfer. The owner polls isDone(); dispose() aborts a transfer in flight.
+class HttpRequest {
+ public:
+  virtual ~HttpRequest() = default;
+  virtual bool isDone() const = 0;
+  virtual const std::string& error() const = 0;  // empty on success; HTTP status >= 400 is an error
+  virtual long status() const = 0;               // HTTP status, 0 before an answer
+  virtual const std::string& text() const = 0;   // the body
+  virtual const std::vector<uint8_t>& bytes() const = 0;
+  virtual const std::string& url() const = 0;
+  virtual void dispose() = 0;
+};
+
+// The transfers of one world.
+class Http {
+ public:
+  virtual ~Http() = default;
+  virtual std::shared_ptr<HttpRequest> get(const std::string& url, const HttpOptions& options = {}) = 0;
+  virtual void poll() = 0;                 // once per frame: moves transfers forward, never blocks
+  virtual bool busy() const = 0;           // any transfer in flight
+  virtual void wait(int max_ms) = 0;       // the backend's idle wait while transfers are in flight
+  virtual void setCaFile(const std::string& path) = 0;  // empty: the system's CA bundle
+};
+
+std::unique_ptr<Http> makeCurlHttp(Log& log);
+
+}  // namespace sorvane

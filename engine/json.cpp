@@ -1,0 +1,123 @@
+// The one translation unit that includes the JSON library: text to Value and back.
+#include <nlohmann/json.hpp>
+
+#include "engine/value.h"
+
+namespace sorvane {
+
+namespace {
+
+// Builds a Value straight from parse events; refuses nesting beyond the limit.
+class Builder : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  explicit Builder(int max_depth) : max_depth_(max_depth) {}
+
+  bool null() override { return put(Value()); }
+  bool boolean(bool b) override { return put(Value(b)); }
+  bool number_integer(number_integer_t i) override { return put(Value(static_cast<int64_t>(i))); }
+  bool number_unsigned(number_unsigned_t u) override {
+    if (u > static_cast<number_unsigned_t>(INT64_MAX)) return put(Value(static_cast<double>(u)));
+    return put(Value(static_cast<int64_t>(u)));
+  }
+  bool number_float(number_float_t d, const string_t&) override { return put(Value(d)); }
+  bool string(string_t& s) override { return put(Value(std::move(s))); }
+  bool binary(binary_t&) override { return false; }
+  bool start_object(std::size_t) override { return open(Value::object()); }
+  bool key(string_t& k) override {
+    key_ = std::move(k);
+    return true;
+  }
+  bool end_object() override { return close(); }
+  bool start_array(std::size_t) override { return open(Value::array()); }
+  bool end_array() override { return close(); }
+  bool parse_error(std::size_t pos, const std::string&, const nlohmann::detail::exception& e) override {
+    error = "parse error at byte " + std::to_string(pos) + ": " + e.what();
+    return false;
+  }
+
+  std::optional<Value> root;
+  std::string error;
+
+ private:
+  bool put(Value v) {
+    if (stack_.empty()) {
+      root = std::move(v);
+      return true;
+    }
+    Value& top = *stack_.back();
+    if (top.isObject()) {
+      top.set(std::move(key_), std::move(v));
+    } else {
+      top.push(std::move(v));
+    }
+    return true;
+  }
+  bool open(Value v) {
+    if (static_cast<int>(stack_.size()) >= max_depth_) {
+      error = "nesting deeper than " + std::to_string(max_depth_);
+      return false;
+    }
+    if (stack_.empty()) {
+      root = std::move(v);
+      stack_.push_back(&*root);
+      return true;
+    }
+    Value& top = *stack_.back();
+    Value* slot = top.isObject() ? &top.set(std::move(key_), std::move(v)) : &top.push(std::move(v));
+    stack_.push_back(slot);
+    return true;
+  }
+  bool close() {
+    stack_.pop_back();
+    return true;
+  }
+
+  int max_depth_;
+  std::vector<Value*> stack_;
+  std::string key_;
+};
+
+nlohmann::ordered_json toJson(const Value& v) {
+  switch (v.type()) {
+    case Value::Type::Null: return nullptr;
+    case Value::Type::Bool: return v.asBool();
+    case Value::Type::Int: return v.asInt();
+    case Value::Type::Float: return v.asNumber();
+    case Value::Type::String: return v.asString();
+    case Value::Type::Array: {
+      auto a = nlohmann::ordered_json::array();
+      for (const auto& item : v.items()) a.push_back(toJson(item));
+      return a;
+    }
+    case Value::Type::Object: {
+      auto o = nlohmann::ordered_json::object();
+      for (const auto& [k, item] : v.members()) o[k] = toJson(item);
+      return o;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+ParseResult parseJson(std::string_view text, int max_depth) {
+  Builder b(max_depth);
+  bool ok = false;
+  try {
+    ok = nlohmann::json::sax_parse(text.begin(), text.end(), &b);
+  } catch (const std::exception& e) {
+    b.error = e.what();
+    ok = false;
+  }
+  if (!ok || !b.root) {
+    if (b.error.empty()) b.error = "not a JSON document";
+    return {std::nullopt, b.error};
+  }
+  return {std::move(b.root), {}};
+}
+
+std::string Value::dump() const {
+  return toJson(*this).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+}  // namespace sorvane

@@ -1,0 +1,44 @@
+// The engine log: plain lines and warnings to standard error and optionally a file; tests read the
+// captured lines back and assert exact texts.
+#pragma once
+
+#include <cstdio>
+#include <deque>
+#include <string>
+#include <string_view>
+
+namespace sorvane {
+
+class Log {
+ public:
+  enum class Level { Info, Warning, Error };
+  struct Line {
+    Level level;
+    std::string text;
+  };
+
+  Log() = default;
+  ~Log();
+  Log(const Log&) = delete;
+  Log& operator=(const Log&) = delete;
+
+  void info(std::string_view text) { write(Level::Info, text); }
+  void warning(std::string_view text) { write(Level::Warning, text); }
+  void error(std::string_view text) { write(Level::Error, text); }
+  void write(Level level, std::string_view text);
+
+  bool openFile(const std::string& path);  // appends every later line to the file too
+  void setEcho(bool on) { echo_ = on; }     // standard error; default on
+  bool contains(std::string_view text) const;  // some captured line contains text
+  int count(std::string_view text) const;      // captured lines that equal text exactly
+  const std::deque<Line>& lines() const { return lines_; }
+  void clear() { lines_.clear(); }
+
+ private:
+  static constexpr size_t kMaxLines = 200000;  // older lines drop off the capture, not the file
+  std::deque<Line> lines_;
+  std::FILE* file_ = nullptr;
+  bool echo_ = true;
+};
+
+}  // namespace sorvane

@@ -1,0 +1,25 @@
+// The narrow interface between the engine and a backend (window or headless): screen size,
+// audio device and the device services (open a URL, share, reachability). The backend owns the
+// loop and calls World::step() once per frame.
+#pragma once
+
+#include <string>
+
+#include "engine/math.h"
+
+namespace sorvane {
+
+class AudioDevice;
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+  virtual std::string name() const = 0;
+  virtual Vec2 screenSize() const = 0;  // pixels of the game's drawing area
+  virtual AudioDevice& audio() = 0;
+  virtual void openURL(const std::string& url) = 0;  // only http(s) reaches here
+  virtual void share(const std::string& text, const std::string& url) = 0;
+  virtual bool isInternetReachable() = 0;
+};
+
+}  // namespace sorvane

@@ -1,0 +1,175 @@
+#include "engine/resources.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/clip.h"
+#include "engine/log.h"
+#include "engine/settings.h"
+
+namespace sorvane {
+
+namespace {
+
+constexpr int kMaxTemplateDepth = 48;
+constexpr size_t kMaxResourceBytes = 16u << 20;
+
+std::optional<std::string> readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  std::string s = ss.str();
+  if (s.size() > kMaxResourceBytes) return std::nullopt;
+  return s;
+}
+
+}  // namespace
+
+Resources::Resources(std::string assets_dir, Log& log) : dir_(std::move(assets_dir)), log_(log) {}
+
+bool Resources::safeName(std::string_view name) {
+  if (name.empty() || name.front() == '/' || name.find('\0') != std::string_view::npos) return false;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find('/', start);
+    if (end == std::string_view::npos) end = name.size();
+    if (name.substr(start, end - start) == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+std::optional<std::string> Resources::loadText(std::string_view name) {
+  if (!safeName(name)) {
+    log_.warning("resource name refused: \"" + std::string(name) + "\"");
+    return std::nullopt;
+  }
+  const std::string base = dir_ + "/" + std::string(name);
+  for (const char* ext : {".json", ".txt", ""})
+    if (auto s = readFile(base + ext)) return s;
+  return std::nullopt;
+}
+
+std::shared_ptr<const Value> Resources::loadJson(std::string_view name) {
+  if (auto it = json_.find(name); it != json_.end()) return it->second;
+  std::shared_ptr<const Value> result;
+  if (auto text = loadText(name)) {
+    auto parsed = parseJson(*text);
+    if (parsed.value) {
+      result = std::make_shared<const Value>(std::move(*parsed.value));
+    } else {
+      log_.warning("resource \"" + std::string(name) + "\" is not valid JSON: " + parsed.error);
+    }
+  } else {
+    log_.warning("resource \"" + std::string(name) + "\" not found under " + dir_);
+  }
+  json_[std::string(name)] = result;
+  return result;
+}
+
+std::optional<TemplateNode> Resources::parseNode(const Value& v, Log& log, const std::string& where,
+                                                 int depth) {
+  if (!v.isObject()) {
+    log.warning("template " + where + ": an object entry is not a JSON object");
+    return std::nullopt;
+  }
+  if (depth > kMaxTemplateDepth) {
+    log.warning("template " + where + ": objects nested too deep");
+    return std::nullopt;
+  }
+  TemplateNode n;
+  if (auto* name = v.find("name"); name && name->isString()) {
+    n.name = name->asString();
+    n.hasName = true;
+  }
+  if (auto* a = v.find("active"); a && a->isBool()) {
+    n.active = a->asBool();
+    n.hasActive = true;
+  }
+  if (auto* p = v.find("position")) {
+    n.position = readVec3(*p, n.position);
+    n.hasPosition = true;
+  }
+  if (auto* s = v.find("scale")) {
+    n.scale = s->isNumber() ? Vec3{static_cast<float>(s->asNumber()), static_cast<float>(s->asNumber()), 1}
+                            : readVec3(*s, n.scale);
+    n.hasScale = true;
+  }
+  n.dontDestroy = v["dontDestroy"].asBool(false);
+  n.hidden = v["hidden"].asBool(false);
+  n.templateRef = v["template"].asString();
+  for (const auto& c : v["components"].items()) {
+    const std::string& type = c["type"].asString();
+    if (type.empty()) {
+      log.warning("template " + where + ": a component without \"type\" on \"" + n.name + "\"");
+      continue;
+    }
+    n.components.emplace_back(type, c);
+  }
+  for (const auto& [path, o] : v["overrides"].members()) n.overrides.emplace_back(path, o);
+  for (const auto& ch : v["children"].items()) {
+    auto child = parseNode(ch, log, where, depth + 1);
+    if (child) n.children.push_back(std::move(*child));
+  }
+  return n;
+}
+
+std::shared_ptr<const TemplateNode> Resources::loadTemplate(std::string_view name) {
+  if (auto it = templates_.find(name); it != templates_.end()) return it->second;
+  std::shared_ptr<const TemplateNode> result;
+  if (auto doc = loadJson(name)) {
+    // A template file is one object tree; its root takes the template's own name.
+    const Value& root = doc->has("root") ? (*doc)["root"] : *doc;
+    if (auto node = parseNode(root, log_, std::string(name))) {
+      std::string_view base = name.substr(name.rfind('/') == std::string_view::npos ? 0 : name.rfind('/') + 1);
+      node->name = std::string(base);
+      node->hasName = true;
+      result = std::make_shared<const TemplateNode>(std::move(*node));
+    }
+  }
+  templates_[std::string(name)] = result;
+  return result;
+}
+
+std::shared_ptr<const Clip> Resources::loadClip(std::string_view name) {
+  if (auto it = clips_.find(name); it != clips_.end()) return it->second;
+  std::shared_ptr<const Clip> result;
+  if (auto doc = loadJson(name)) {
+    auto clip = parseClip(*doc, log_, std::string(name));
+    if (clip->name.empty()) clip->name = std::string(name.substr(name.rfind('/') + 1));
+    result = clip;
+  }
+  clips_[std::string(name)] = result;
+  return result;
+}
+
+std::string Resources::audioPath(std::string_view name) const {
+  if (!safeName(name)) return {};
+  return dir_ + "/" + std::string(name) + ".wav";
+}
+
+std::string Resources::imagePath(std::string_view name) const {
+  if (!safeName(name)) return {};
+  return dir_ + "/" + std::string(name) + ".png";
+}
+
+bool Resources::paletteColor(std::string_view name, Color& out) {
+  if (!palette_loaded_) {
+    palette_loaded_ = true;
+    if (auto text = loadText("Style/palette")) {
+      auto doc = parseJson(*text);
+      if (doc.value)
+        for (const auto& [k, v] : (*doc.value)["colors"].members()) {
+          Color c;
+          if (parseHexColor(v.asString(), c)) palette_[k] = c;
+        }
+    }
+  }
+  auto it = palette_.find(name);
+  if (it == palette_.end()) return false;
+  out = it->second;
+  return true;
+}
+
+}  // namespace sorvane

@@ -1,0 +1,63 @@
+// Files under the assets folder by resource name: text resources ("Datas/QAJson"), templates
+// ("Prefabs/prefabPlayBase"), clips, the style palette, audio and image paths. Parsed files are
+// cached, so a template is read once however often it is instantiated.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/value.h"
+
+namespace sorvane {
+
+class Log;
+struct Clip;
+
+// One object of a template or scene file, ready to build.
+struct TemplateNode {
+  std::string name;
+  bool active = true;
+  Vec3 position{};
+  Vec3 scale{1, 1, 1};
+  bool dontDestroy = false;
+  bool hidden = false;
+  std::string templateRef;  // build this template here, then apply the overrides
+  std::vector<std::pair<std::string, Value>> components;  // type name, settings
+  std::vector<std::pair<std::string, Value>> overrides;   // path, {type: settings}
+  std::vector<TemplateNode> children;
+  bool hasName = false, hasPosition = false, hasScale = false, hasActive = false;
+};
+
+class Resources {
+ public:
+  Resources(std::string assets_dir, Log& log);
+
+  const std::string& assetsDir() const { return dir_; }
+  std::optional<std::string> loadText(std::string_view name);  // name.json, then name.txt, name
+  std::shared_ptr<const Value> loadJson(std::string_view name);  // cached; null when unreadable
+  std::shared_ptr<const TemplateNode> loadTemplate(std::string_view name);  // null when unusable
+  std::shared_ptr<const Clip> loadClip(std::string_view name);
+  std::string audioPath(std::string_view name) const;  // "Audio/se0" -> .../Audio/se0.wav
+  std::string imagePath(std::string_view name) const;  // "Art/heart" -> .../Art/heart.png
+  bool paletteColor(std::string_view name, Color& out);  // from "Style/palette"
+
+  static bool safeName(std::string_view name);  // no absolute paths, no "..", no NUL
+  static std::optional<TemplateNode> parseNode(const Value& v, Log& log, const std::string& where,
+                                               int depth = 0);
+
+ private:
+  std::string dir_;
+  Log& log_;
+  std::map<std::string, std::shared_ptr<const Value>, std::less<>> json_;
+  std::map<std::string, std::shared_ptr<const TemplateNode>, std::less<>> templates_;
+  std::map<std::string, std::shared_ptr<const Clip>, std::less<>> clips_;
+  std::map<std::string, Color, std::less<>> palette_;
+  bool palette_loaded_ = false;
+};
+
+}  // namespace sorvane

@@ -1,0 +1,233 @@
+#include "engine/store.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/log.h"
+
+namespace sorvane {
+
+namespace {
+
+constexpr std::string_view kHeader = "sorvane-store 1\n";
+
+uint32_t fnv1a(std::string_view s) {
+  uint32_t h = 2166136261u;
+  for (unsigned char c : s) h = (h ^ c) * 16777619u;
+  return h;
+}
+
+// Keys are written with the three bytes that would break a line escaped.
+std::string escapeKey(std::string_view k) {
+  std::string out;
+  for (char c : k) {
+    if (c == '\\') out += "\\\\";
+    else if (c == '\n') out += "\\n";
+    else if (c == '\t') out += "\\t";
+    else out += c;
+  }
+  return out;
+}
+
+bool unescapeKey(std::string_view k, std::string& out) {
+  out.clear();
+  for (size_t i = 0; i < k.size(); ++i) {
+    if (k[i] != '\\') {
+      out += k[i];
+      continue;
+    }
+    if (++i >= k.size()) return false;
+    if (k[i] == '\\') out += '\\';
+    else if (k[i] == 'n') out += '\n';
+    else if (k[i] == 't') out += '\t';
+    else return false;
+  }
+  return true;
+}
+
+bool writeAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+KeyValueStore::KeyValueStore(std::string path, Log& log) : path_(std::move(path)), log_(log) {
+  load();
+}
+
+std::string KeyValueStore::serialize(
+    const std::map<std::string, std::variant<int, float>, std::less<>>& values) {
+  std::string body;
+  char buf[64];
+  for (const auto& [k, v] : values) {
+    if (auto* i = std::get_if<int>(&v)) {
+      std::snprintf(buf, sizeof buf, "%d", *i);
+      body += "i\t" + escapeKey(k) + "\t" + buf + "\n";
+    } else {
+      std::snprintf(buf, sizeof buf, "%a", static_cast<double>(std::get<float>(v)));
+      body += "f\t" + escapeKey(k) + "\t" + buf + "\n";
+    }
+  }
+  std::snprintf(buf, sizeof buf, "end %zu %08x\n", values.size(), fnv1a(body));
+  return std::string(kHeader) + body + buf;
+}
+
+bool KeyValueStore::parse(std::string_view text,
+                          std::map<std::string, std::variant<int, float>, std::less<>>& out) {
+  out.clear();
+  if (text.substr(0, kHeader.size()) != kHeader) return false;
+  text.remove_prefix(kHeader.size());
+  const size_t end = text.rfind("end ");
+  if (end == std::string_view::npos || (end != 0 && text[end - 1] != '\n')) return false;
+  std::string_view body = text.substr(0, end);
+  std::string_view trailer = text.substr(end);
+  size_t count = 0;
+  unsigned sum = 0;
+  char nl = 0;
+  std::string t(trailer);
+  if (std::sscanf(t.c_str(), "end %zu %8x%c", &count, &sum, &nl) != 3 || nl != '\n') return false;
+  if (t.size() != t.find('\n') + 1) return false;  // nothing after the trailer
+  if (fnv1a(body) != sum) return false;
+  while (!body.empty()) {
+    size_t eol = body.find('\n');
+    if (eol == std::string_view::npos) return false;
+    std::string_view line = body.substr(0, eol);
+    body.remove_prefix(eol + 1);
+    size_t t1 = line.find('\t');
+    size_t t2 = line.rfind('\t');
+    if (t1 != 1 || t2 == t1) return false;
+    std::string key;
+    if (!unescapeKey(line.substr(t1 + 1, t2 - t1 - 1), key)) return false;
+    std::string num(line.substr(t2 + 1));
+    if (line[0] == 'i') {
+      int v = 0;
+      auto r = std::from_chars(num.data(), num.data() + num.size(), v);
+      if (r.ec != std::errc() || r.ptr != num.data() + num.size()) return false;
+      out[key] = v;
+    } else if (line[0] == 'f') {
+      char* endp = nullptr;
+      double d = std::strtod(num.c_str(), &endp);
+      if (num.empty() || *endp != '\0') return false;
+      out[key] = static_cast<float>(d);
+    } else {
+      return false;
+    }
+  }
+  return out.size() == count;
+}
+
+void KeyValueStore::load() {
+  values_.clear();
+  dirty_ = false;
+  if (path_.empty()) return;
+  std::error_code ec;
+  if (!std::filesystem::exists(path_, ec)) return;
+  std::ifstream in(path_, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::string text = ss.str();
+  if (in.bad() || !parse(text, values_)) {
+    values_.clear();
+    // Keep the unreadable file for a person to look at; start with an empty store.
+    std::string aside = path_ + ".unreadable-" + std::to_string(std::time(nullptr));
+    std::filesystem::rename(path_, aside, ec);
+    log_.warning("store: " + path_ + " is unreadable; moved aside to " + aside +
+                 (ec ? " (failed: " + ec.message() + ")" : "") + "; starting empty");
+  }
+}
+
+void KeyValueStore::reload() { load(); }
+
+int KeyValueStore::getInt(std::string_view key, int fallback) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  if (auto* i = std::get_if<int>(&it->second)) return *i;
+  return fallback;
+}
+
+float KeyValueStore::getFloat(std::string_view key, float fallback) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  if (auto* f = std::get_if<float>(&it->second)) return *f;
+  return fallback;
+}
+
+bool KeyValueStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+void KeyValueStore::setInt(std::string_view key, int value) {
+  auto it = values_.find(key);
+  if (it != values_.end() && it->second == std::variant<int, float>(value)) return;
+  values_[std::string(key)] = value;
+  dirty_ = true;
+}
+
+void KeyValueStore::setFloat(std::string_view key, float value) {
+  auto it = values_.find(key);
+  if (it != values_.end() && it->second == std::variant<int, float>(value)) return;
+  values_[std::string(key)] = value;
+  dirty_ = true;
+}
+
+void KeyValueStore::deleteKey(std::string_view key) {
+  auto it = values_.find(key);
+  if (it == values_.end()) return;
+  values_.erase(it);
+  dirty_ = true;
+}
+
+void KeyValueStore::deleteAll() {
+  if (values_.empty()) return;
+  values_.clear();
+  dirty_ = true;
+}
+
+bool KeyValueStore::commit() {
+  if (!dirty_ || path_.empty()) {
+    dirty_ = false;
+    return true;
+  }
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path target(path_);
+  fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  fs::create_directories(dir, ec);
+  const std::string tmp = path_ + ".tmp";
+  const std::string text = serialize(values_);
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  bool ok = fd >= 0 && writeAll(fd, text) && ::fsync(fd) == 0;
+  const int err = errno;
+  if (fd >= 0) ok = (::close(fd) == 0) && ok;
+  if (ok) ok = ::rename(tmp.c_str(), path_.c_str()) == 0;
+  if (!ok) {
+    ::unlink(tmp.c_str());
+    log_.warning("store: could not save " + path_ + ": " + std::strerror(err ? err : errno) +
+                 "; the previous save is kept");
+    return false;  // stays dirty: the next frame tries again
+  }
+  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  dirty_ = false;
+  return true;
+}
+
+}  // namespace sorvane

@@ -1,0 +1,48 @@
+// The persistent key-value store of ints and floats. Writes are buffered and committed atomically
+// (temporary file, fsync, rename, fsync of the directory), so a crash at any instant leaves the
+// old or the new complete set on disk.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace sorvane {
+
+class Log;
+
+class KeyValueStore {
+ public:
+  KeyValueStore(std::string path, Log& log);  // empty path: memory only
+  ~KeyValueStore() = default;
+
+  int getInt(std::string_view key, int fallback = 0) const;  // a missing key reads the fallback
+  float getFloat(std::string_view key, float fallback = 0) const;
+  bool hasKey(std::string_view key) const;
+  void setInt(std::string_view key, int value);
+  void setFloat(std::string_view key, float value);
+  void deleteKey(std::string_view key);
+  void deleteAll();
+
+  bool dirty() const { return dirty_; }
+  bool commit();  // writes the whole set if anything changed; false when the disk refused
+  void reload();  // reads the file again, dropping uncommitted changes
+
+  const std::string& path() const { return path_; }
+  size_t size() const { return values_.size(); }
+
+  // The file format, shared with the tools that check it.
+  static std::string serialize(const std::map<std::string, std::variant<int, float>, std::less<>>& v);
+  static bool parse(std::string_view text,
+                    std::map<std::string, std::variant<int, float>, std::less<>>& out);
+
+ private:
+  void load();
+  std::string path_;
+  Log& log_;
+  std::map<std::string, std::variant<int, float>, std::less<>> values_;
+  bool dirty_ = false;
+};
+
+}  // namespace sorvane
