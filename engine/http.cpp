@@ -1,0 +1,244 @@
+// The libcurl backend of Http: one multi handle per world, one easy handle per transfer, all driven
+// from poll() on the caller's thread.
+#include "engine/http.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/log.h"
+
+namespace sorvane {
+
+namespace {
+
+constexpr long kMaxRedirects = 5;
+
+// The URL as it may appear in the log: query strings carry registration ids, which stay out of it.
+std::string loggableUrl(const std::string& url) {
+  return url.substr(0, url.find_first_of("?#"));
+}
+
+class CurlHttp;
+
+class CurlRequest : public HttpRequest {
+ public:
+  CurlRequest(CurlHttp& owner, std::string url, const HttpOptions& options)
+      : owner_(&owner), url_(std::move(url)), options_(options) {}
+  ~CurlRequest() override { dispose(); }
+  CurlRequest(const CurlRequest&) = delete;
+  CurlRequest& operator=(const CurlRequest&) = delete;
+
+  bool isDone() const override { return done_; }
+  const std::string& error() const override { return error_; }
+  long status() const override { return status_; }
+  const std::string& text() const override { return body_; }
+  const std::vector<uint8_t>& bytes() const override;
+  const std::string& url() const override { return url_; }
+  void dispose() override;
+
+  bool begin(CURLM* multi, const std::string& ca_file);  // false: ended at once with an error
+  void finish(CURLcode code);                            // the transfer ended; results are final
+  void abort(const std::string& why);                    // ends the transfer without a result
+  void detach() { owner_ = nullptr; }                    // the owner is going away
+
+ private:
+  static size_t onWrite(char* data, size_t size, size_t count, void* self);
+  void end(const std::string& error);
+  void release();
+
+  CurlHttp* owner_;
+  std::string url_;
+  HttpOptions options_;
+  CURL* easy_ = nullptr;
+  CURLM* multi_ = nullptr;
+  char curl_error_[CURL_ERROR_SIZE] = {};
+  bool done_ = false;
+  bool too_large_ = false;
+  long status_ = 0;
+  std::string error_;
+  std::string body_;
+  mutable std::vector<uint8_t> bytes_;
+  mutable bool bytes_ready_ = false;
+};
+
+class CurlHttp : public Http {
+ public:
+  explicit CurlHttp(Log& log);
+  ~CurlHttp() override;
+  CurlHttp(const CurlHttp&) = delete;
+  CurlHttp& operator=(const CurlHttp&) = delete;
+
+  std::shared_ptr<HttpRequest> get(const std::string& url, const HttpOptions& options) override;
+  void poll() override;
+  bool busy() const override { return !active_.empty(); }
+  void wait(int max_ms) override;
+  void setCaFile(const std::string& path) override { ca_file_ = path; }
+
+  void forget(CurlRequest* request);  // a request left the multi handle on its own
+  Log& log() { return log_; }
+
+ private:
+  Log& log_;
+  CURLM* multi_ = nullptr;
+  std::string ca_file_;
+  std::vector<CurlRequest*> active_;  // in flight; owned by their callers
+};
+
+const std::vector<uint8_t>& CurlRequest::bytes() const {
+  if (!bytes_ready_ && done_) {
+    bytes_.assign(body_.begin(), body_.end());
+    bytes_ready_ = true;
+  }
+  return bytes_;
+}
+
+size_t CurlRequest::onWrite(char* data, size_t size, size_t count, void* self) {
+  auto* request = static_cast<CurlRequest*>(self);
+  const size_t n = size * count;
+  if (request->body_.size() + n > request->options_.max_body) {
+    request->too_large_ = true;
+    return 0;  // any short count makes curl end the transfer with CURLE_WRITE_ERROR
+  }
+  request->body_.append(data, n);
+  return n;
+}
+
+bool CurlRequest::begin(CURLM* multi, const std::string& ca_file) {
+  easy_ = curl_easy_init();
+  if (!easy_) {
+    end("cannot create a transfer");
+    return false;
+  }
+  curl_easy_setopt(easy_, CURLOPT_URL, url_.c_str());
+  curl_easy_setopt(easy_, CURLOPT_PRIVATE, this);
+  curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, curl_error_);
+  curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlRequest::onWrite);
+  curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
+  curl_easy_setopt(easy_, CURLOPT_USERAGENT, "sorvane/" SORVANE_VERSION);
+  curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, options_.allow_http ? "http,https" : "https");
+  // A redirect never downgrades to plain http, whatever the first URL was allowed to be.
+  curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, kMaxRedirects);
+  curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!ca_file.empty()) curl_easy_setopt(easy_, CURLOPT_CAINFO, ca_file.c_str());
+  // Refuses a declared length at once; the write callback catches bodies of unknown length.
+  curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options_.max_body));
+  if (options_.timeout_ms > 0) curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, options_.timeout_ms);
+
+  if (curl_multi_add_handle(multi, easy_) != CURLM_OK) {
+    end("cannot start the transfer");
+    return false;
+  }
+  multi_ = multi;
+  return true;
+}
+
+void CurlRequest::finish(CURLcode code) {
+  curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status_);
+  std::string error;
+  if (too_large_ || code == CURLE_FILESIZE_EXCEEDED) {
+    error = "body too large";
+  } else if (code != CURLE_OK) {
+    error = curl_error_[0] ? curl_error_ : curl_easy_strerror(code);
+  } else if (status_ >= 400) {
+    error = "HTTP " + std::to_string(status_);
+  }
+  if (owner_) {
+    if (error.empty())
+      owner_->log().info("http: GET " + loggableUrl(url_) + " " + std::to_string(status_) + " (" +
+                         std::to_string(body_.size()) + " bytes)");
+    else
+      owner_->log().warning("http: GET " + loggableUrl(url_) + " failed: " + error);
+  }
+  end(error);
+}
+
+void CurlRequest::abort(const std::string& why) {
+  if (done_) return;
+  end(why);
+}
+
+void CurlRequest::dispose() {
+  if (!done_ && owner_) owner_->forget(this);
+  abort("aborted");
+}
+
+void CurlRequest::end(const std::string& error) {
+  release();
+  error_ = error;
+  done_ = true;
+  owner_ = nullptr;
+}
+
+void CurlRequest::release() {
+  if (!easy_) return;
+  if (multi_) curl_multi_remove_handle(multi_, easy_);
+  curl_easy_cleanup(easy_);
+  easy_ = nullptr;
+  multi_ = nullptr;
+}
+
+CurlHttp::CurlHttp(Log& log) : log_(log) {
+  curl_global_init(CURL_GLOBAL_DEFAULT);  // reference-counted; paired with the cleanup below
+  multi_ = curl_multi_init();
+  if (!multi_) log_.warning("http: cannot create the transfer set");
+}
+
+CurlHttp::~CurlHttp() {
+  // Requests outlive us in their callers' hands: end them here so none touches the multi handle.
+  for (CurlRequest* request : std::exchange(active_, {})) {
+    request->detach();
+    request->abort("aborted");
+  }
+  if (multi_) curl_multi_cleanup(multi_);
+  curl_global_cleanup();
+}
+
+std::shared_ptr<HttpRequest> CurlHttp::get(const std::string& url, const HttpOptions& options) {
+  auto request = std::make_shared<CurlRequest>(*this, url, options);
+  if (!multi_) {
+    request->abort("no transfer set");
+  } else if (request->begin(multi_, ca_file_)) {
+    active_.push_back(request.get());
+  } else {
+    log_.warning("http: GET " + loggableUrl(url) + " failed: " + request->error());
+  }
+  return request;
+}
+
+void CurlHttp::forget(CurlRequest* request) {
+  active_.erase(std::remove(active_.begin(), active_.end(), request), active_.end());
+}
+
+void CurlHttp::poll() {
+  if (active_.empty()) return;
+  int running = 0;
+  curl_multi_perform(multi_, &running);
+  int left = 0;
+  while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+    if (message->msg != CURLMSG_DONE) continue;
+    CurlRequest* request = nullptr;
+    curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &request);
+    if (!request) continue;
+    const CURLcode code = message->data.result;  // read before finish() frees the message's handle
+    forget(request);
+    request->finish(code);
+  }
+}
+
+void CurlHttp::wait(int max_ms) {
+  if (active_.empty() || max_ms <= 0) return;
+  curl_multi_poll(multi_, nullptr, 0, max_ms, nullptr);
+}
+
+}  // namespace
+
+std::unique_ptr<Http> makeCurlHttp(Log& log) {
+  return std::make_unique<CurlHttp>(log);
+}
+
+}  // namespace sorvane
