@@ -1,10 +1,16 @@
 #include "game/register.h"
 
-#include "engine/registry.h"
-
 namespace sorvane {
 
-// One line per component class; the order here does not matter (ClassBuilder::order does).
-void registerGameComponents(ComponentRegistry& registry) { (void)registry; }
+void registerGameComponents(ComponentRegistry& registry) {
+  registerControllerComponents(registry);
+  registerDataComponents(registry);
+  registerSceneComponents(registry);
+  registerPlayComponents(registry);
+  registerSoundComponents(registry);
+  registerAdComponents(registry);
+  registerServiceComponents(registry);
+  registerUiComponents(registry);
+}
 
 }  // namespace sorvane
