@@ -2,13 +2,19 @@
 // body limits and aborts.
 #ifdef SORVANE_HAVE_DEVSERVER
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -316,6 +322,107 @@ TEST_F(HttpTest, StopEndsAHangingAnswer) {
   ASSERT_TRUE(finish(*http_, *request));
   EXPECT_NE(request->error(), "");
 }
+
+#ifdef SORVANE_DEVSERVER_BINARY
+
+// The program as ./run starts it: its standard output, its exit status.
+class DevServerProgram {
+ public:
+  explicit DevServerProgram(std::vector<std::string> args) {
+    args.insert(args.begin(), SORVANE_DEVSERVER_BINARY);
+    std::vector<char*> argv;  // made before fork: the child may only exec
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(out[1], STDOUT_FILENO);
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, STDERR_FILENO);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    close(out[1]);
+    out_ = out[0];
+  }
+  ~DevServerProgram() {
+    if (pid_ > 0 && exit_status_ < 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (out_ >= 0) close(out_);
+  }
+
+  // Reads standard output until a newline or its end; bounded so a silent child cannot stall.
+  std::string readLine() {
+    std::string line;
+    char c = 0;
+    while (line.find('\n') == std::string::npos) {
+      pollfd fd{out_, POLLIN, 0};
+      if (poll(&fd, 1, 10000) <= 0 || read(out_, &c, 1) != 1) break;
+      line += c;
+    }
+    return line;
+  }
+
+  int wait() {
+    for (int i = 0; i < 500 && exit_status_ < 0; ++i) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        exit_status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      } else {
+        usleep(10 * 1000);
+      }
+    }
+    return exit_status_;
+  }
+
+  pid_t pid() const { return pid_; }
+
+ private:
+  pid_t pid_ = -1;
+  int out_ = -1;
+  int exit_status_ = -1;
+};
+
+TEST_F(HttpTest, ProgramAnnouncesItselfAndStopsOnSignals) {
+  for (int signal_number : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal_number);
+    DevServerProgram program({"--port", "0", "--data-dir", dir_ + "/program", "--master-data",
+                              dir_ + "/master.json", "--fault", "hang"});
+    const std::string line = program.readLine();
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(
+        line, match, std::regex("listening https://127\\.0\\.0\\.1:([0-9]+) ca=(.+)\n")))
+        << line;
+    http_->setCaFile(match[2]);
+    auto request = http_->get("https://127.0.0.1:" + match[1].str() + DevServer::kMasterDataPath);
+    for (int i = 0; i < 5; ++i) {  // under way before the signal comes
+      http_->poll();
+      http_->wait(20);
+    }
+
+    kill(program.pid(), signal_number);
+    EXPECT_EQ(program.wait(), 0);
+    EXPECT_EQ(program.readLine(), "");  // nothing after the one line
+    ASSERT_TRUE(finish(*http_, *request));
+    EXPECT_NE(request->error(), "");
+  }
+}
+
+TEST(DevServerProgramFlags, BadFlagsExitWithUsage) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--bogus"}, {"--port"}, {"--port", "http"}, {"--fault", "slow"}};
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args[0]);
+    DevServerProgram program(args);
+    EXPECT_EQ(program.wait(), 2);
+    EXPECT_EQ(program.readLine(), "");
+  }
+}
+
+#endif  // SORVANE_DEVSERVER_BINARY
 
 TEST(DevServerFault, ParsesNamesBack) {
   for (const char* name :
