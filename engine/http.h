@@ -38,7 +38,8 @@ class Http {
   virtual std::shared_ptr<HttpRequest> get(const std::string& url, const HttpOptions& options = {}) = 0;
   virtual void poll() = 0;                 // once per frame: moves transfers forward, never blocks
   virtual bool busy() const = 0;           // any transfer in flight
-  virtual void wait(int max_ms) = 0;       // the backend's idle wait while transfers are in flight
+  virtual void wait(int max_ms) = 0;       // the backend's idle wait while transfers are in flight;
+                                           // returns early when a transfer has news
   virtual void setCaFile(const std::string& path) = 0;  // empty: the system's CA bundle
 };
 

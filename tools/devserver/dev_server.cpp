@@ -2,6 +2,7 @@
 
 #include <httplib.h>  // built with CPPHTTPLIB_OPENSSL_SUPPORT, set by the build
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
