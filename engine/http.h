@@ -13,9 +13,9 @@ namespace sorvane {
 class Log;
 
 struct HttpOptions {
-  size_t max_body = 4u << 20;   // bytes; a longer body ends the transfer with an error
-  bool allow_http = false;      // plain http only where a caller explicitly allows it
-  long timeout_ms = 0;          // 0: none (callers run their own time-out watchers)
+  size_t max_body = 4u << 20;  // bytes; a longer body ends the transfer with an error
+  bool allow_http = false;     // plain http only where a caller explicitly allows it
+  long timeout_ms = 0;         // 0: none (callers run their own time-out watchers)
 };
 
 // One transfer. The owner polls isDone(); dispose() aborts a transfer in flight.
@@ -35,11 +35,12 @@ class HttpRequest {
 class Http {
  public:
   virtual ~Http() = default;
-  virtual std::shared_ptr<HttpRequest> get(const std::string& url, const HttpOptions& options = {}) = 0;
-  virtual void poll() = 0;                 // once per frame: moves transfers forward, never blocks
-  virtual bool busy() const = 0;           // any transfer in flight
-  virtual void wait(int max_ms) = 0;       // the backend's idle wait while transfers are in flight;
-                                           // returns early when a transfer has news
+  virtual std::shared_ptr<HttpRequest> get(const std::string& url,
+                                           const HttpOptions& options = {}) = 0;
+  virtual void poll() = 0;            // once per frame: moves transfers forward, never blocks
+  virtual bool busy() const = 0;      // any transfer in flight
+  virtual void wait(int max_ms) = 0;  // the backend's idle wait while transfers are in flight;
+                                      // returns early when a transfer has news
   virtual void setCaFile(const std::string& path) = 0;  // empty: the system's CA bundle
 };
 
