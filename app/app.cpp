@@ -24,7 +24,8 @@ std::string findAssetsDir(const AppOptions& o, const std::string& argv0) {
 }
 
 std::string defaultDataDir() {
-  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/') return std::string(x) + "/sorvane";
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/')
+    return std::string(x) + "/sorvane";
   if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/sorvane";
   return "sorvane-data";
 }
@@ -45,7 +46,8 @@ WorldOptions makeWorldOptions(const AppOptions& o, const std::string& assets_dir
     if (parsed.value && parsed.value->isObject()) {
       w.settings = *parsed.value;
     } else {
-      std::cerr << "warning: " << assets_dir << "/Config/build.json is not a JSON object; using defaults\n";
+      std::cerr << "warning: " << assets_dir
+                << "/Config/build.json is not a JSON object; using defaults\n";
     }
   }
   if (!o.master_data_host.empty()) w.settings.set("master_data_host", o.master_data_host);

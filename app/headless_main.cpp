@@ -5,19 +5,21 @@
 #include <iostream>
 
 #include "app/app.h"
+#include "app/screenshot.h"
 #include "engine/http.h"
 #include "engine/log.h"
 #include "engine/platform/headless/headless_platform.h"
 #include "engine/registry.h"
 #include "engine/script.h"
 #include "game/register.h"
-#include "app/screenshot.h"
 
 namespace sorvane {
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;  // set by SIGINT/SIGTERM only
-void onSignal(int) { g_stop = 1; }
+void onSignal(int) {
+  g_stop = 1;
+}
 }  // namespace
 
 int runHeadless(const AppOptions& o, WorldOptions wo) {
@@ -37,7 +39,9 @@ int runHeadless(const AppOptions& o, WorldOptions wo) {
 
   ScriptHooks hooks;
   hooks.print = [](const std::string& line) { std::cout << line << std::endl; };
-  hooks.screenshot = [&](const std::string& name) { return saveScreenshot(world, o.screenshot_dir, name); };
+  hooks.screenshot = [&](const std::string& name) {
+    return saveScreenshot(world, o.screenshot_dir, name);
+  };
   ScriptRunner runner(std::move(parsed.commands), world, hooks);
 
   std::signal(SIGINT, onSignal);
@@ -59,7 +63,8 @@ int runHeadless(const AppOptions& o, WorldOptions wo) {
     // A download that a phone would finish must not time out on a fast machine.
     while (world.http().busy()) {
       auto spent = std::chrono::steady_clock::now() - begin;
-      auto left = std::chrono::microseconds(16667) - std::chrono::duration_cast<std::chrono::microseconds>(spent);
+      auto left = std::chrono::microseconds(16667) -
+                  std::chrono::duration_cast<std::chrono::microseconds>(spent);
       if (left.count() <= 0) break;
       world.http().wait(static_cast<int>(left.count() / 1000) + 1);
       world.http().poll();

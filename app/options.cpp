@@ -19,22 +19,40 @@ std::string toInt(const std::string& s, long long lo, long long hi, long long& o
   char* end = nullptr;
   out = std::strtoll(s.c_str(), &end, 10);
   if (s.empty() || *end) return "\"" + s + "\" is not a whole number";
-  if (out < lo || out > hi) return "must be from " + std::to_string(lo) + " to " + std::to_string(hi);
+  if (out < lo || out > hi)
+    return "must be from " + std::to_string(lo) + " to " + std::to_string(hi);
   return "";
 }
 
 const std::vector<Flag>& flags() {
   static const std::vector<Flag> kFlags = {
-      {"--headless", nullptr, "run with no window and no audio device, on a virtual clock (default: window)",
-       [](AppOptions& o, const std::string&) { o.headless = true; return std::string(); }},
+      {"--headless", nullptr,
+       "run with no window and no audio device, on a virtual clock (default: window)",
+       [](AppOptions& o, const std::string&) {
+         o.headless = true;
+         return std::string();
+       }},
       {"--script", "FILE", "run a runner script; - reads standard input (default: none)",
-       [](AppOptions& o, const std::string& v) { o.script = v; return std::string(); }},
-      {"--assets", "DIR", "the assets folder (default: next to the program, then the install prefix)",
-       [](AppOptions& o, const std::string& v) { o.assets_dir = v; return std::string(); }},
+       [](AppOptions& o, const std::string& v) {
+         o.script = v;
+         return std::string();
+       }},
+      {"--assets", "DIR",
+       "the assets folder (default: next to the program, then the install prefix)",
+       [](AppOptions& o, const std::string& v) {
+         o.assets_dir = v;
+         return std::string();
+       }},
       {"--scene", "NAME", "the scene to load (default: Scenes/Main)",
-       [](AppOptions& o, const std::string& v) { o.scene = v; return std::string(); }},
+       [](AppOptions& o, const std::string& v) {
+         o.scene = v;
+         return std::string();
+       }},
       {"--data-dir", "DIR", "save data and analytics (default: $XDG_DATA_HOME/sorvane)",
-       [](AppOptions& o, const std::string& v) { o.data_dir = v; return std::string(); }},
+       [](AppOptions& o, const std::string& v) {
+         o.data_dir = v;
+         return std::string();
+       }},
       {"--seed", "N", "random seed (default: 1)",
        [](AppOptions& o, const std::string& v) {
          long long n;
@@ -43,22 +61,33 @@ const std::vector<Flag>& flags() {
          return e;
        }},
       {"--screenshot-dir", "DIR", "where screenshot writes PNG files (default: .)",
-       [](AppOptions& o, const std::string& v) { o.screenshot_dir = v; return std::string(); }},
+       [](AppOptions& o, const std::string& v) {
+         o.screenshot_dir = v;
+         return std::string();
+       }},
       {"--log", "FILE", "also append the log to FILE (default: standard error only)",
-       [](AppOptions& o, const std::string& v) { o.log_file = v; return std::string(); }},
-      {"--master-data-host", "HOST:PORT", "master-data server (default: from assets/Config/build.json)",
+       [](AppOptions& o, const std::string& v) {
+         o.log_file = v;
+         return std::string();
+       }},
+      {"--master-data-host", "HOST:PORT",
+       "master-data server (default: from assets/Config/build.json)",
        [](AppOptions& o, const std::string& v) {
          auto colon = v.rfind(':');
          long long port;
          if (colon == std::string::npos || colon == 0) return std::string("expected HOST:PORT");
          auto e = toInt(v.substr(colon + 1), 1, 65535, port);
          if (!e.empty()) return "port " + e;
-         if (v.find_first_of("/?#@ \t") != std::string::npos) return std::string("expected HOST:PORT");
+         if (v.find_first_of("/?#@ \t") != std::string::npos)
+           return std::string("expected HOST:PORT");
          o.master_data_host = v;
          return std::string();
        }},
       {"--ca-file", "FILE", "trust this CA file for HTTPS (default: the system's)",
-       [](AppOptions& o, const std::string& v) { o.ca_file = v; return std::string(); }},
+       [](AppOptions& o, const std::string& v) {
+         o.ca_file = v;
+         return std::string();
+       }},
       {"--ads", "fill|nofill", "whether the ad stand-ins fill their ads (default: fill)",
        [](AppOptions& o, const std::string& v) {
          if (v != "fill" && v != "nofill") return std::string("must be fill or nofill");
@@ -78,11 +107,20 @@ const std::vector<Flag>& flags() {
          return std::string();
        }},
       {"--fullscreen", nullptr, "start full screen (default: windowed)",
-       [](AppOptions& o, const std::string&) { o.fullscreen = true; return std::string(); }},
+       [](AppOptions& o, const std::string&) {
+         o.fullscreen = true;
+         return std::string();
+       }},
       {"--help", nullptr, "show this help",
-       [](AppOptions& o, const std::string&) { o.show_help = true; return std::string(); }},
+       [](AppOptions& o, const std::string&) {
+         o.show_help = true;
+         return std::string();
+       }},
       {"--version", nullptr, "show the version",
-       [](AppOptions& o, const std::string&) { o.show_version = true; return std::string(); }},
+       [](AppOptions& o, const std::string&) {
+         o.show_version = true;
+         return std::string();
+       }},
   };
   return kFlags;
 }
@@ -114,7 +152,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       if (a == f.name) flag = &f;
     if (!flag) return {std::nullopt, "unknown option \"" + args[i] + "\""};
     if (flag->arg && !inline_value) {
-      if (i + 1 >= args.size()) return {std::nullopt, std::string(flag->name) + " needs " + flag->arg};
+      if (i + 1 >= args.size())
+        return {std::nullopt, std::string(flag->name) + " needs " + flag->arg};
       value = args[++i];
     } else if (!flag->arg && inline_value) {
       return {std::nullopt, std::string(flag->name) + " takes no value"};

@@ -9,17 +9,17 @@
 namespace sorvane {
 
 struct AppOptions {
-  bool headless = false;            // no window, no audio device, a virtual clock
-  std::string script;               // runner script; "-" reads standard input
-  std::string assets_dir;           // default: next to the executable, then the source tree
+  bool headless = false;   // no window, no audio device, a virtual clock
+  std::string script;      // runner script; "-" reads standard input
+  std::string assets_dir;  // default: next to the executable, then the source tree
   std::string scene = "Scenes/Main";
-  std::string data_dir;             // default: $XDG_DATA_HOME/sorvane or ~/.local/share/sorvane
+  std::string data_dir;  // default: $XDG_DATA_HOME/sorvane or ~/.local/share/sorvane
   uint64_t seed = 1;
   std::string screenshot_dir = ".";
   std::string log_file;
-  std::string master_data_host;     // HOST:PORT; default from the build settings
-  std::string ca_file;              // CA file to trust for HTTPS; default the system's
-  std::string ads;                  // fill or nofill; default fill
+  std::string master_data_host;  // HOST:PORT; default from the build settings
+  std::string ca_file;           // CA file to trust for HTTPS; default the system's
+  std::string ads;               // fill or nofill; default fill
   int window_w = 540, window_h = 960;
   bool fullscreen = false;
   bool show_help = false, show_version = false;

@@ -13,7 +13,9 @@ void Analytics::event(const std::string& source, const std::string& name, const 
   if (path_.empty()) return;
   Value line = Value::object();
   const auto now = std::chrono::system_clock::now().time_since_epoch();
-  line.set("time", static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()) / 1000.0);
+  line.set("time",
+           static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()) /
+               1000.0);
   line.set("source", source);
   line.set("event", name);
   line.set("values", values);

@@ -13,7 +13,8 @@ class Log;
 class Analytics {
  public:
   Analytics(std::string path, Log& log) : path_(std::move(path)), log_(log) {}  // empty: not kept
-  void event(const std::string& source, const std::string& name, const Value& values = Value::object());
+  void event(const std::string& source, const std::string& name,
+             const Value& values = Value::object());
   const std::string& path() const { return path_; }
   int count() const { return count_; }
 

@@ -33,7 +33,8 @@ void Animation::addClip(std::shared_ptr<const Clip> clip) {
 bool Animation::play(std::string_view name) {
   auto it = states_.find(name);
   if (it == states_.end()) {
-    world().log().warning("Animation: no clip \"" + std::string(name) + "\" on " + gameObject().path());
+    world().log().warning("Animation: no clip \"" + std::string(name) + "\" on " +
+                          gameObject().path());
     return false;
   }
   for (auto& [n, st] : states_)

@@ -28,7 +28,7 @@ class Animation : public Component {
 
   void addClip(std::shared_ptr<const Clip> clip);
   bool play(std::string_view name);  // false when the clip is unknown (logged)
-  void stop();                        // every clip; each rewinds to 0
+  void stop();                       // every clip; each rewinds to 0
   bool isPlaying(std::string_view name) const;
   bool isPlaying() const;  // any clip
   State* state(std::string_view name);

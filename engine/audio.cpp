@@ -17,7 +17,8 @@ namespace sorvane {
 float wavDuration(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   char riff[12];
-  if (!in.read(riff, 12) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0)
+  if (!in.read(riff, 12) || std::memcmp(riff, "RIFF", 4) != 0 ||
+      std::memcmp(riff + 8, "WAVE", 4) != 0)
     return -1;
   uint32_t byte_rate = 0;
   for (int guard = 0; guard < 64; ++guard) {
@@ -58,7 +59,9 @@ int SilentAudio::createVoice() {
   return next_voice_++;
 }
 
-void SilentAudio::destroyVoice(int v) { voices_.erase(v); }
+void SilentAudio::destroyVoice(int v) {
+  voices_.erase(v);
+}
 
 void SilentAudio::play(int v, int clip, bool loop) {
   auto it = voices_.find(v);
@@ -140,7 +143,9 @@ void AudioSource::configure(const Value& s) {
   setPitch(p);
 }
 
-void AudioSource::awake() { device(); }
+void AudioSource::awake() {
+  device();
+}
 
 void AudioSource::start() {
   if (play_on_awake_) play();
@@ -155,7 +160,8 @@ void AudioSource::setClip(const std::string& resource) {
   }
   std::string path = world().resources().audioPath(resource);
   clip_ = device()->loadClip(path);
-  if (clip_ < 0) world().log().warning("AudioSource: cannot read clip \"" + resource + "\" (" + path + ")");
+  if (clip_ < 0)
+    world().log().warning("AudioSource: cannot read clip \"" + resource + "\" (" + path + ")");
 }
 
 void AudioSource::play() {
@@ -163,9 +169,13 @@ void AudioSource::play() {
   device()->play(voice_, clip_, loop_);
 }
 
-void AudioSource::stop() { device()->stop(voice_); }
+void AudioSource::stop() {
+  device()->stop(voice_);
+}
 
-bool AudioSource::isPlaying() const { return device_ && device_->isPlaying(voice_); }
+bool AudioSource::isPlaying() const {
+  return device_ && device_->isPlaying(voice_);
+}
 
 void AudioSource::setVolume(float v) {
   volume_ = std::clamp(v, 0.0f, 1.0f);
@@ -177,6 +187,8 @@ void AudioSource::setPitch(float p) {
   device()->setPitch(voice_, pitch_);
 }
 
-float AudioSource::time() const { return device_ ? device_->position(voice_) : 0; }
+float AudioSource::time() const {
+  return device_ ? device_->position(voice_) : 0;
+}
 
 }  // namespace sorvane

@@ -14,10 +14,14 @@ namespace {
 
 float ease(ClipTrack::Ease e, float t) {
   switch (e) {
-    case ClipTrack::Ease::Linear: return t;
-    case ClipTrack::Ease::Step: return 0;
-    case ClipTrack::Ease::Out: return 1 - (1 - t) * (1 - t);
-    case ClipTrack::Ease::InOut: return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+    case ClipTrack::Ease::Linear:
+      return t;
+    case ClipTrack::Ease::Step:
+      return 0;
+    case ClipTrack::Ease::Out:
+      return 1 - (1 - t) * (1 - t);
+    case ClipTrack::Ease::InOut:
+      return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
     case ClipTrack::Ease::Back: {
       const float c1 = 1.70158f, c3 = c1 + 1;
       const float u = t - 1;
@@ -64,11 +68,21 @@ void Clip::sample(GameObject& root, float time) const {
       for (int i = 0; i < 4; ++i) v[i] = lerp(a.v[i], b.v[i], t);
     }
     switch (tr.property) {
-      case ClipTrack::Property::Position: target->setLocalPosition({v[0], v[1], v[2]}); break;
-      case ClipTrack::Property::Scale: target->setLocalScale({v[0], v[1], v[2]}); break;
-      case ClipTrack::Property::Color: applyColor(*target, v, false); break;
-      case ClipTrack::Property::Alpha: applyColor(*target, v, true); break;
-      case ClipTrack::Property::Active: target->setActive(v[0] >= 0.5f); break;
+      case ClipTrack::Property::Position:
+        target->setLocalPosition({v[0], v[1], v[2]});
+        break;
+      case ClipTrack::Property::Scale:
+        target->setLocalScale({v[0], v[1], v[2]});
+        break;
+      case ClipTrack::Property::Color:
+        applyColor(*target, v, false);
+        break;
+      case ClipTrack::Property::Alpha:
+        applyColor(*target, v, true);
+        break;
+      case ClipTrack::Property::Active:
+        target->setActive(v[0] >= 0.5f);
+        break;
     }
   }
 }
@@ -82,26 +96,36 @@ std::shared_ptr<Clip> parseClip(const Value& v, Log& log, const std::string& whe
     ClipTrack tr;
     tr.path = t["path"].asString();
     const std::string& prop = t["property"].asString();
-    if (prop == "position") tr.property = ClipTrack::Property::Position;
-    else if (prop == "scale") tr.property = ClipTrack::Property::Scale;
-    else if (prop == "color") tr.property = ClipTrack::Property::Color;
-    else if (prop == "alpha") tr.property = ClipTrack::Property::Alpha;
-    else if (prop == "active") tr.property = ClipTrack::Property::Active;
+    if (prop == "position")
+      tr.property = ClipTrack::Property::Position;
+    else if (prop == "scale")
+      tr.property = ClipTrack::Property::Scale;
+    else if (prop == "color")
+      tr.property = ClipTrack::Property::Color;
+    else if (prop == "alpha")
+      tr.property = ClipTrack::Property::Alpha;
+    else if (prop == "active")
+      tr.property = ClipTrack::Property::Active;
     else {
       log.warning("clip " + where + ": unknown property \"" + prop + "\"");
       continue;
     }
     const std::string& e = t["ease"].asString();
-    if (e == "step" || tr.property == ClipTrack::Property::Active) tr.ease = ClipTrack::Ease::Step;
-    else if (e == "out") tr.ease = ClipTrack::Ease::Out;
-    else if (e == "inout") tr.ease = ClipTrack::Ease::InOut;
-    else if (e == "back") tr.ease = ClipTrack::Ease::Back;
+    if (e == "step" || tr.property == ClipTrack::Property::Active)
+      tr.ease = ClipTrack::Ease::Step;
+    else if (e == "out")
+      tr.ease = ClipTrack::Ease::Out;
+    else if (e == "inout")
+      tr.ease = ClipTrack::Ease::InOut;
+    else if (e == "back")
+      tr.ease = ClipTrack::Ease::Back;
     for (const auto& kv : t["keys"].items()) {
       Keyframe kf;
       kf.time = static_cast<float>(kv[0].asNumber());
       const Value& val = kv[1];
       if (val.isArray()) {
-        for (size_t i = 0; i < 4 && i < val.size(); ++i) kf.v[i] = static_cast<float>(val[i].asNumber());
+        for (size_t i = 0; i < 4 && i < val.size(); ++i)
+          kf.v[i] = static_cast<float>(val[i].asNumber());
         if (tr.property == ClipTrack::Property::Color && val.size() < 4) kf.v[3] = 1;
         if (tr.property == ClipTrack::Property::Scale && val.size() < 3) kf.v[2] = 1;
       } else if (val.isBool()) {

@@ -111,8 +111,7 @@ std::optional<float> CircleCollider2D::cast(Vec2 o, Vec2 d) const {
 std::vector<Collider2D*> activeCollidersInDrawOrder(const World& world) {
   std::vector<std::pair<int, Collider2D*>> found;
   for (auto* root : world.roots()) collect(*root, found);
-  std::stable_sort(found.begin(), found.end(),
-                   [](auto& a, auto& b) { return a.first < b.first; });
+  std::stable_sort(found.begin(), found.end(), [](auto& a, auto& b) { return a.first < b.first; });
   std::vector<Collider2D*> out;
   out.reserve(found.size());
   for (auto& [_, c] : found) out.push_back(c);

@@ -23,7 +23,7 @@ struct TouchEvent {
 class Input {
  public:
   void push(TouchEvent e) { queue_.push_back(e); }  // backend side
-  void beginFrame();                                 // takes this frame's touch from the queue
+  void beginFrame();                                // takes this frame's touch from the queue
 
   int touchCount() const { return has_touch_ ? 1 : 0; }
   Touch getTouch(int index) const { return index == 0 ? touch_ : Touch{}; }

@@ -30,7 +30,8 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
   bool end_object() override { return close(); }
   bool start_array(std::size_t) override { return open(Value::array()); }
   bool end_array() override { return close(); }
-  bool parse_error(std::size_t pos, const std::string&, const nlohmann::detail::exception& e) override {
+  bool parse_error(std::size_t pos, const std::string&,
+                   const nlohmann::detail::exception& e) override {
     error = "parse error at byte " + std::to_string(pos) + ": " + e.what();
     return false;
   }
@@ -63,7 +64,8 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
       return true;
     }
     Value& top = *stack_.back();
-    Value* slot = top.isObject() ? &top.set(std::move(key_), std::move(v)) : &top.push(std::move(v));
+    Value* slot =
+        top.isObject() ? &top.set(std::move(key_), std::move(v)) : &top.push(std::move(v));
     stack_.push_back(slot);
     return true;
   }
@@ -79,11 +81,16 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
 
 nlohmann::ordered_json toJson(const Value& v) {
   switch (v.type()) {
-    case Value::Type::Null: return nullptr;
-    case Value::Type::Bool: return v.asBool();
-    case Value::Type::Int: return v.asInt();
-    case Value::Type::Float: return v.asNumber();
-    case Value::Type::String: return v.asString();
+    case Value::Type::Null:
+      return nullptr;
+    case Value::Type::Bool:
+      return v.asBool();
+    case Value::Type::Int:
+      return v.asInt();
+    case Value::Type::Float:
+      return v.asNumber();
+    case Value::Type::String:
+      return v.asString();
     case Value::Type::Array: {
       auto a = nlohmann::ordered_json::array();
       for (const auto& item : v.items()) a.push_back(toJson(item));

@@ -7,7 +7,9 @@ Log::~Log() {
 }
 
 void Log::write(Level level, std::string_view text) {
-  const char* prefix = level == Level::Warning ? "warning: " : level == Level::Error ? "error: " : "";
+  const char* prefix = level == Level::Warning ? "warning: "
+                       : level == Level::Error ? "error: "
+                                               : "";
   if (echo_) std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
   if (file_) {
     std::fprintf(file_, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());

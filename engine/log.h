@@ -27,8 +27,8 @@ class Log {
   void error(std::string_view text) { write(Level::Error, text); }
   void write(Level level, std::string_view text);
 
-  bool openFile(const std::string& path);  // appends every later line to the file too
-  void setEcho(bool on) { echo_ = on; }     // standard error; default on
+  bool openFile(const std::string& path);      // appends every later line to the file too
+  void setEcho(bool on) { echo_ = on; }        // standard error; default on
   bool contains(std::string_view text) const;  // some captured line contains text
   int count(std::string_view text) const;      // captured lines that equal text exactly
   const std::deque<Line>& lines() const { return lines_; }

@@ -28,6 +28,8 @@ struct Color {
   friend bool operator==(Color a, Color b) = default;
 };
 
-inline float lerp(float a, float b, float t) { return a + (b - a) * t; }
+inline float lerp(float a, float b, float t) {
+  return a + (b - a) * t;
+}
 
 }  // namespace sorvane

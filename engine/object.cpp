@@ -39,7 +39,9 @@ bool GameObject::activeInHierarchy() const {
   return true;
 }
 
-void GameObject::setActive(bool active) { active_ = active; }
+void GameObject::setActive(bool active) {
+  active_ = active;
+}
 
 Vec3 GameObject::worldPosition() const {
   if (!parent_) return position_;

@@ -52,7 +52,7 @@ class GameObject {
   // Path lookup relative to this object: "anim/base/header/anim". Empty path gives this object.
   GameObject* find(std::string_view path) const;
   GameObject* findDescendant(std::string_view name) const;  // depth first, this object excluded
-  std::string path() const;  // absolute, "System/MainProcessCode"
+  std::string path() const;                                 // absolute, "System/MainProcessCode"
 
   template <class T>
   T* getComponent() const {

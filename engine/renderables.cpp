@@ -30,12 +30,18 @@ void Sprite::configure(const Value& s) {
   Renderer::configure(s);
   if (auto* v = s.find("shape")) {
     const std::string& n = v->asString();
-    if (n == "rect") shape = Shape::Rect;
-    else if (n == "rounded") shape = Shape::RoundedRect;
-    else if (n == "ellipse" || n == "circle") shape = Shape::Ellipse;
-    else if (n == "polygon") shape = Shape::Polygon;
-    else if (n == "image") shape = Shape::Image;
-    else world().log().warning("Sprite: unknown shape \"" + n + "\" on " + gameObject().path());
+    if (n == "rect")
+      shape = Shape::Rect;
+    else if (n == "rounded")
+      shape = Shape::RoundedRect;
+    else if (n == "ellipse" || n == "circle")
+      shape = Shape::Ellipse;
+    else if (n == "polygon")
+      shape = Shape::Polygon;
+    else if (n == "image")
+      shape = Shape::Image;
+    else
+      world().log().warning("Sprite: unknown shape \"" + n + "\" on " + gameObject().path());
   }
   if (auto* v = s.find("image"); v && v->isString()) {
     image = v->asString();

@@ -27,20 +27,29 @@ class Sprite : public Renderer {
   enum class Shape { Image, Rect, RoundedRect, Ellipse, Polygon };
   void configure(const Value& s) override;
   Shape shape = Shape::Rect;
-  std::string image;             // resource name, "Art/heart" -> assets/Art/heart.png
-  Vec2 size{1, 1};               // world units before the object's scale
-  float cornerRadius = 0.2f;     // RoundedRect, world units
-  std::vector<Vec2> points;      // Polygon, local coordinates
+  std::string image;          // resource name, "Art/heart" -> assets/Art/heart.png
+  Vec2 size{1, 1};            // world units before the object's scale
+  float cornerRadius = 0.2f;  // RoundedRect, world units
+  std::vector<Vec2> points;   // Polygon, local coordinates
   Color outlineColor{0, 0, 0, 0};
-  float outlineWidth = 0;        // world units; 0 draws none
+  float outlineWidth = 0;            // world units; 0 draws none
   std::shared_ptr<Texture> texture;  // set at run time (downloaded images); wins over image
 };
 
 // A 3D-style text mesh: a string drawn at the object's position with an anchor.
 class TextMesh : public Renderer {
  public:
-  enum class Anchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
-                      LowerLeft, LowerCenter, LowerRight };
+  enum class Anchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+  };
   enum class Alignment { Left, Center, Right };
   void configure(const Value& s) override;
   std::string text;
@@ -62,8 +71,8 @@ class UIText : public Renderer {
   void configure(const Value& s) override;
   std::string text;
   std::string font;
-  int fontSize = 28;          // pixels at the design height of 1136
-  Vec2 size{4, 1};            // the box in world units
+  int fontSize = 28;  // pixels at the design height of 1136
+  Vec2 size{4, 1};    // the box in world units
   TextMesh::Alignment alignment = TextMesh::Alignment::Center;
   bool wrap = true;
   float lineSpacing = 1.0f;

@@ -29,7 +29,8 @@ std::optional<std::string> readFile(const std::string& path) {
 Resources::Resources(std::string assets_dir, Log& log) : dir_(std::move(assets_dir)), log_(log) {}
 
 bool Resources::safeName(std::string_view name) {
-  if (name.empty() || name.front() == '/' || name.find('\0') != std::string_view::npos) return false;
+  if (name.empty() || name.front() == '/' || name.find('\0') != std::string_view::npos)
+    return false;
   size_t start = 0;
   while (start <= name.size()) {
     size_t end = name.find('/', start);
@@ -92,8 +93,9 @@ std::optional<TemplateNode> Resources::parseNode(const Value& v, Log& log, const
     n.hasPosition = true;
   }
   if (auto* s = v.find("scale")) {
-    n.scale = s->isNumber() ? Vec3{static_cast<float>(s->asNumber()), static_cast<float>(s->asNumber()), 1}
-                            : readVec3(*s, n.scale);
+    n.scale = s->isNumber()
+                  ? Vec3{static_cast<float>(s->asNumber()), static_cast<float>(s->asNumber()), 1}
+                  : readVec3(*s, n.scale);
     n.hasScale = true;
   }
   n.dontDestroy = v["dontDestroy"].asBool(false);
@@ -122,7 +124,8 @@ std::shared_ptr<const TemplateNode> Resources::loadTemplate(std::string_view nam
     // A template file is one object tree; its root takes the template's own name.
     const Value& root = doc->has("root") ? (*doc)["root"] : *doc;
     if (auto node = parseNode(root, log_, std::string(name))) {
-      std::string_view base = name.substr(name.rfind('/') == std::string_view::npos ? 0 : name.rfind('/') + 1);
+      std::string_view base =
+          name.substr(name.rfind('/') == std::string_view::npos ? 0 : name.rfind('/') + 1);
       node->name = std::string(base);
       node->hasName = true;
       result = std::make_shared<const TemplateNode>(std::move(*node));

@@ -38,12 +38,12 @@ class Resources {
   Resources(std::string assets_dir, Log& log);
 
   const std::string& assetsDir() const { return dir_; }
-  std::optional<std::string> loadText(std::string_view name);  // name.json, then name.txt, name
+  std::optional<std::string> loadText(std::string_view name);    // name.json, then name.txt, name
   std::shared_ptr<const Value> loadJson(std::string_view name);  // cached; null when unreadable
   std::shared_ptr<const TemplateNode> loadTemplate(std::string_view name);  // null when unusable
   std::shared_ptr<const Clip> loadClip(std::string_view name);
-  std::string audioPath(std::string_view name) const;  // "Audio/se0" -> .../Audio/se0.wav
-  std::string imagePath(std::string_view name) const;  // "Art/heart" -> .../Art/heart.png
+  std::string audioPath(std::string_view name) const;    // "Audio/se0" -> .../Audio/se0.wav
+  std::string imagePath(std::string_view name) const;    // "Art/heart" -> .../Art/heart.png
   bool paletteColor(std::string_view name, Color& out);  // from "Style/palette"
 
   static bool safeName(std::string_view name);  // no absolute paths, no "..", no NUL

@@ -20,8 +20,8 @@ using RoutineId = uint64_t;
 struct RoutineContext {
   enum class Wait { None, Frame, Seconds, RealSeconds, Until };
   Wait wait = Wait::None;
-  uint64_t frame = 0;       // Frame: resume on a later frame than this
-  double until = 0;         // Seconds / RealSeconds: resume when that clock reaches it
+  uint64_t frame = 0;               // Frame: resume on a later frame than this
+  double until = 0;                 // Seconds / RealSeconds: resume when that clock reaches it
   std::function<bool()> predicate;  // Until
   coro::coroutine_handle<> leaf;    // the innermost suspended coroutine
   bool finished = false;

@@ -87,11 +87,16 @@ void Scheduler::step(Entry& e) {
 
 bool Scheduler::ready(const RoutineContext& c) const {
   switch (c.wait) {
-    case RoutineContext::Wait::None: return true;
-    case RoutineContext::Wait::Frame: return frame_ > c.frame;
-    case RoutineContext::Wait::Seconds: return time_ + 1e-9 >= c.until;
-    case RoutineContext::Wait::RealSeconds: return real_ + 1e-9 >= c.until;
-    case RoutineContext::Wait::Until: return c.predicate && c.predicate();
+    case RoutineContext::Wait::None:
+      return true;
+    case RoutineContext::Wait::Frame:
+      return frame_ > c.frame;
+    case RoutineContext::Wait::Seconds:
+      return time_ + 1e-9 >= c.until;
+    case RoutineContext::Wait::RealSeconds:
+      return real_ + 1e-9 >= c.until;
+    case RoutineContext::Wait::Until:
+      return c.predicate && c.predicate();
   }
   return false;
 }

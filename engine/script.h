@@ -37,11 +37,12 @@ struct ScriptParse {
 };
 
 ScriptParse parseScript(const std::string& text);
-std::optional<ScriptCommand> parseScriptLine(const std::string& line, int number, std::string& error);
+std::optional<ScriptCommand> parseScriptLine(const std::string& line, int number,
+                                             std::string& error);
 
 struct ScriptHooks {
   std::function<std::string(const std::string& name)> screenshot;  // "" ok, else the reason
-  std::function<void(const std::string& line)> print;               // dump output
+  std::function<void(const std::string& line)> print;              // dump output
 };
 
 class ScriptRunner {

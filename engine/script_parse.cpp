@@ -76,7 +76,8 @@ bool parseCondition(std::string& rest, ScriptCondition& c, std::string& error) {
 
 }  // namespace
 
-std::optional<ScriptCommand> parseScriptLine(const std::string& raw, int number, std::string& error) {
+std::optional<ScriptCommand> parseScriptLine(const std::string& raw, int number,
+                                             std::string& error) {
   std::string line = trim(raw);
   ScriptCommand c;
   c.line = number;

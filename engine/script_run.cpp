@@ -49,7 +49,9 @@ bool ScriptRunner::holds(const ScriptCondition& c, std::string& why) {
     }
     cmp = v->asString().compare(c.value.asString());
   } else {
-    auto num = [](const Value& x) { return x.isBool() ? (x.asBool() ? 1.0 : 0.0) : x.asNumber(NAN); };
+    auto num = [](const Value& x) {
+      return x.isBool() ? (x.asBool() ? 1.0 : 0.0) : x.asNumber(NAN);
+    };
     double a = num(*v), b = num(c.value);
     if (std::isnan(a) || std::isnan(b)) {
       why = c.field + " is " + v->dump() + ", not a number";
@@ -74,8 +76,9 @@ ScriptRunner::Step ScriptRunner::tap(const ScriptCommand& c, bool optional) {
         const GameObject& o = col->gameObject();
         const std::string& n = o.name();
         std::string p = o.path();
-        bool named = n == c.text || (p.size() > c.text.size() &&
-                                     p.compare(p.size() - c.text.size() - 1, std::string::npos, "/" + c.text) == 0);
+        bool named = n == c.text ||
+                     (p.size() > c.text.size() && p.compare(p.size() - c.text.size() - 1,
+                                                            std::string::npos, "/" + c.text) == 0);
         if (!named) continue;
         Vec2 s = cam->worldToScreen(col->worldCenter(), screen);
         if (s.x < 0 || s.y < 0 || s.x >= screen.x || s.y >= screen.y) continue;
@@ -83,7 +86,8 @@ ScriptRunner::Step ScriptRunner::tap(const ScriptCommand& c, bool optional) {
         at = s;
       }
     }
-    if (!best) return optional ? Step::Done : fail(c, "no active collider \"" + c.text + "\" on screen");
+    if (!best)
+      return optional ? Step::Done : fail(c, "no active collider \"" + c.text + "\" on screen");
     tap_x_ = at.x;
     tap_y_ = at.y;
     world_.input().push({TouchPhase::Began, {tap_x_, tap_y_}});
@@ -141,13 +145,15 @@ ScriptRunner::Step ScriptRunner::execute(const ScriptCommand& c, bool first) {
     return execute(*c.then, first);
   }
   if (v == "expect-log") {
-    return world_.log().contains(c.text) ? Step::Done : fail(c, "no log line contains \"" + c.text + "\"");
+    return world_.log().contains(c.text) ? Step::Done
+                                         : fail(c, "no log line contains \"" + c.text + "\"");
   }
   if (v == "expect-active" || v == "expect-inactive") {
     GameObject* o = world_.find(c.args[0]);
     if (!o) return fail(c, "no object " + c.args[0]);
     bool want = v == "expect-active";
-    if (o->activeInHierarchy() != want) return fail(c, c.args[0] + (want ? " is inactive" : " is active"));
+    if (o->activeInHierarchy() != want)
+      return fail(c, c.args[0] + (want ? " is inactive" : " is active"));
     return Step::Done;
   }
   if (v == "dump") {

@@ -6,12 +6,14 @@ namespace sorvane {
 
 Vec2 readVec2(const Value& v, Vec2 fallback) {
   if (!v.isArray() || v.size() < 2) return fallback;
-  return {static_cast<float>(v[0].asNumber(fallback.x)), static_cast<float>(v[1].asNumber(fallback.y))};
+  return {static_cast<float>(v[0].asNumber(fallback.x)),
+          static_cast<float>(v[1].asNumber(fallback.y))};
 }
 
 Vec3 readVec3(const Value& v, Vec3 fallback) {
   if (!v.isArray() || v.size() < 2) return fallback;
-  return {static_cast<float>(v[0].asNumber(fallback.x)), static_cast<float>(v[1].asNumber(fallback.y)),
+  return {static_cast<float>(v[0].asNumber(fallback.x)),
+          static_cast<float>(v[1].asNumber(fallback.y)),
           static_cast<float>(v[2].asNumber(fallback.z))};
 }
 
@@ -24,10 +26,14 @@ bool parseHexColor(const std::string& s, Color& out) {
     for (int j = 0; j < 2; ++j) {
       char c = s[1 + i * 2 + j];
       x <<= 4;
-      if (c >= '0' && c <= '9') x |= c - '0';
-      else if (c >= 'a' && c <= 'f') x |= c - 'a' + 10;
-      else if (c >= 'A' && c <= 'F') x |= c - 'A' + 10;
-      else return false;
+      if (c >= '0' && c <= '9')
+        x |= c - '0';
+      else if (c >= 'a' && c <= 'f')
+        x |= c - 'a' + 10;
+      else if (c >= 'A' && c <= 'F')
+        x |= c - 'A' + 10;
+      else
+        return false;
     }
     vals[i] = x;
   }

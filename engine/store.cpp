@@ -30,10 +30,14 @@ uint32_t fnv1a(std::string_view s) {
 std::string escapeKey(std::string_view k) {
   std::string out;
   for (char c : k) {
-    if (c == '\\') out += "\\\\";
-    else if (c == '\n') out += "\\n";
-    else if (c == '\t') out += "\\t";
-    else out += c;
+    if (c == '\\')
+      out += "\\\\";
+    else if (c == '\n')
+      out += "\\n";
+    else if (c == '\t')
+      out += "\\t";
+    else
+      out += c;
   }
   return out;
 }
@@ -46,10 +50,14 @@ bool unescapeKey(std::string_view k, std::string& out) {
       continue;
     }
     if (++i >= k.size()) return false;
-    if (k[i] == '\\') out += '\\';
-    else if (k[i] == 'n') out += '\n';
-    else if (k[i] == 't') out += '\t';
-    else return false;
+    if (k[i] == '\\')
+      out += '\\';
+    else if (k[i] == 'n')
+      out += '\n';
+    else if (k[i] == 't')
+      out += '\t';
+    else
+      return false;
   }
   return true;
 }
@@ -153,7 +161,9 @@ void KeyValueStore::load() {
   }
 }
 
-void KeyValueStore::reload() { load(); }
+void KeyValueStore::reload() {
+  load();
+}
 
 int KeyValueStore::getInt(std::string_view key, int fallback) const {
   auto it = values_.find(key);
@@ -169,7 +179,9 @@ float KeyValueStore::getFloat(std::string_view key, float fallback) const {
   return fallback;
 }
 
-bool KeyValueStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool KeyValueStore::hasKey(std::string_view key) const {
+  return values_.find(key) != values_.end();
+}
 
 void KeyValueStore::setInt(std::string_view key, int value) {
   auto it = values_.find(key);
@@ -217,10 +229,14 @@ bool KeyValueStore::commit() {
   if (ok) ok = ::rename(tmp.c_str(), path_.c_str()) == 0;
   if (!ok) {
     ::unlink(tmp.c_str());
-    log_.warning("store: could not save " + path_ + ": " + std::strerror(err ? err : errno) +
-                 "; the previous save is kept");
+    if (!failing_)
+      log_.warning("store: could not save " + path_ + ": " + std::strerror(err ? err : errno) +
+                   "; the previous save is kept");
+    failing_ = true;
     return false;  // stays dirty: the next frame tries again
   }
+  if (failing_) log_.info("store: saved " + path_ + " again");
+  failing_ = false;
   int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     ::fsync(dfd);

@@ -33,7 +33,8 @@ class KeyValueStore {
   size_t size() const { return values_.size(); }
 
   // The file format, shared with the tools that check it.
-  static std::string serialize(const std::map<std::string, std::variant<int, float>, std::less<>>& v);
+  static std::string serialize(
+      const std::map<std::string, std::variant<int, float>, std::less<>>& v);
   static bool parse(std::string_view text,
                     std::map<std::string, std::variant<int, float>, std::less<>>& out);
 
@@ -43,6 +44,7 @@ class KeyValueStore {
   Log& log_;
   std::map<std::string, std::variant<int, float>, std::less<>> values_;
   bool dirty_ = false;
+  bool failing_ = false;  // the last commit failed; log again only once it works
 };
 
 }  // namespace sorvane

@@ -52,13 +52,13 @@ class Value {
   const std::string& asString() const;  // empty string when not a string
   std::string asString(std::string_view fallback) const;
 
-  const Array& items() const;    // empty when not an array
+  const Array& items() const;     // empty when not an array
   const Object& members() const;  // empty when not an object
   size_t size() const;
 
-  const Value* find(std::string_view key) const;  // nullptr when absent or not an object
+  const Value* find(std::string_view key) const;        // nullptr when absent or not an object
   const Value& operator[](std::string_view key) const;  // a null value when absent
-  const Value& operator[](size_t index) const;           // a null value when out of range
+  const Value& operator[](size_t index) const;          // a null value when out of range
   bool has(std::string_view key) const { return find(key) != nullptr; }
 
   Value& set(std::string key, Value v);  // objects only; replaces an existing member
@@ -77,7 +77,8 @@ struct ParseResult {
   std::string error;  // empty on success
 };
 
-constexpr int kMaxJsonDepth = 64;  // deeper nesting is a parse failure, so no input exhausts the stack
+constexpr int kMaxJsonDepth =
+    64;  // deeper nesting is a parse failure, so no input exhausts the stack
 
 ParseResult parseJson(std::string_view text, int max_depth = kMaxJsonDepth);
 

@@ -29,7 +29,8 @@ World::World(const ComponentRegistry& registry, Platform& platform, WorldOptions
     log_->warning("cannot open log file " + options_.log_file);
   resources_ = std::make_unique<Resources>(options_.assets_dir, *log_);
   const std::string data = options_.data_dir;
-  store_ = std::make_unique<KeyValueStore>(data.empty() ? "" : data + "/" + options_.store_file, *log_);
+  store_ =
+      std::make_unique<KeyValueStore>(data.empty() ? "" : data + "/" + options_.store_file, *log_);
   scheduler_ = std::make_unique<Scheduler>(*log_);
   http_ = options_.http_factory ? options_.http_factory(*log_) : makeCurlHttp(*log_);
   if (!options_.ca_file.empty()) http_->setCaFile(options_.ca_file);
@@ -45,8 +46,12 @@ World::~World() {
   http_.reset();
 }
 
-AudioDevice& World::audio() { return platform_.audio(); }
-Vec2 World::screenSize() const { return platform_.screenSize(); }
+AudioDevice& World::audio() {
+  return platform_.audio();
+}
+Vec2 World::screenSize() const {
+  return platform_.screenSize();
+}
 
 bool World::paletteColor(std::string_view name, Color& out) const {
   return resources_->paletteColor(name, out);
@@ -143,7 +148,8 @@ void World::applyOverrides(GameObject& root, const TemplateNode& node) {
 }
 
 void World::awakeAll(std::vector<std::pair<Component*, const Value*>>& configure, size_t from) {
-  for (size_t i = from; i < configure.size(); ++i) configure[i].first->configure(*configure[i].second);
+  for (size_t i = from; i < configure.size(); ++i)
+    configure[i].first->configure(*configure[i].second);
   std::vector<std::pair<GameObject*, const TemplateNode*>> overrides;
   overrides.swap(pending_overrides_);
   for (auto& [obj, node] : overrides) applyOverrides(*obj, *node);
@@ -158,7 +164,8 @@ void World::awakeAll(std::vector<std::pair<Component*, const Value*>>& configure
 GameObject* World::instantiate(std::string_view template_name, GameObject* parent) {
   auto tpl = resources_->loadTemplate(template_name);
   if (!tpl) {
-    log_->warning("template \"" + std::string(template_name) + "\" is missing or unusable; an empty object stands in");
+    log_->warning("template \"" + std::string(template_name) +
+                  "\" is missing or unusable; an empty object stands in");
     std::string_view base = template_name.substr(template_name.rfind('/') + 1);
     return createObject(std::string(base), parent);
   }
@@ -177,7 +184,8 @@ bool World::loadScene(std::string_view scene_name) {
   std::vector<std::pair<Component*, const Value*>> configure;
   std::vector<TemplateNode> nodes;
   for (const auto& o : (*doc)["objects"].items())
-    if (auto n = Resources::parseNode(o, *log_, std::string(scene_name))) nodes.push_back(std::move(*n));
+    if (auto n = Resources::parseNode(o, *log_, std::string(scene_name)))
+      nodes.push_back(std::move(*n));
   for (const auto& n : nodes) build(n, nullptr, 0, configure);
   awakeAll(configure, 0);
   return true;
@@ -377,7 +385,8 @@ bool World::call(Component& target, std::string_view method, MessageArg arg) {
 bool World::sendMessage(std::string_view object, std::string_view method, MessageArg arg) {
   GameObject* o = object.find('/') != std::string_view::npos ? find(object) : findByName(object);
   if (!o) {
-    log_->info("message " + std::string(method) + ": no object \"" + std::string(object) + "\"; dropped");
+    log_->info("message " + std::string(method) + ": no object \"" + std::string(object) +
+               "\"; dropped");
     return false;
   }
   std::vector<Component*> receivers;
@@ -401,11 +410,14 @@ int World::randomRange(int min, int max_exclusive) {
   return d(rng_);
 }
 
-float World::randomValue() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng_); }
+float World::randomValue() {
+  return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng_);
+}
 
 bool World::openURL(const std::string& url) {
   auto lower = url.substr(0, 8);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
   if (lower.rfind("https://", 0) != 0 && lower.rfind("http://", 0) != 0) {
     log_->warning("open URL refused (only http and https): \"" + url + "\"");
     return false;

@@ -34,15 +34,15 @@ class Scheduler;
 struct TemplateNode;
 
 struct WorldOptions {
-  std::string assets_dir;           // required: where scenes, templates and art live
-  std::string data_dir;             // save data and analytics; empty keeps them in memory
-  uint64_t seed = 1;                // random integers
-  double fixed_dt = 1.0 / 60.0;     // > 0: a virtual clock, every frame this long (headless)
+  std::string assets_dir;        // required: where scenes, templates and art live
+  std::string data_dir;          // save data and analytics; empty keeps them in memory
+  uint64_t seed = 1;             // random integers
+  double fixed_dt = 1.0 / 60.0;  // > 0: a virtual clock, every frame this long (headless)
   std::string store_file = "save.store";
-  std::string ca_file;              // HTTPS trust; empty: the system's CA bundle
+  std::string ca_file;  // HTTPS trust; empty: the system's CA bundle
   std::function<std::unique_ptr<Http>(Log&)> http_factory;  // default: libcurl
-  bool echo_log = true;             // log lines to standard error
-  std::string log_file;             // also append the log here
+  bool echo_log = true;                                     // log lines to standard error
+  std::string log_file;                                     // also append the log here
   Value settings = Value::object();  // build settings (assets/Config/build.json + flags)
 };
 

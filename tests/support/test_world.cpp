@@ -1,7 +1,7 @@
 #include "support/test_world.h"
 
-#include <atomic>
 #include <unistd.h>
+#include <atomic>
 
 #include "engine/camera.h"
 #include "engine/collider.h"
@@ -12,13 +12,17 @@ namespace fs = std::filesystem;
 
 namespace sorvane::test {
 
-std::string fixtureAssets() { return std::string(SORVANE_TEST_FIXTURES) + "/assets"; }
-std::string shippedAssets() { return SORVANE_SOURCE_ASSETS; }
+std::string fixtureAssets() {
+  return std::string(SORVANE_TEST_FIXTURES) + "/assets";
+}
+std::string shippedAssets() {
+  return SORVANE_SOURCE_ASSETS;
+}
 
 std::string tempDir(const std::string& tag) {
   static std::atomic<int> counter{0};  // unique names within one test process
-  fs::path p = fs::temp_directory_path() /
-               ("sorvane-test-" + std::to_string(::getpid()) + "-" + tag + "-" + std::to_string(counter++));
+  fs::path p = fs::temp_directory_path() / ("sorvane-test-" + std::to_string(::getpid()) + "-" +
+                                            tag + "-" + std::to_string(counter++));
   fs::remove_all(p);
   fs::create_directories(p);
   return p.string();
@@ -35,7 +39,9 @@ TestWorld::TestWorld(std::string a, std::string d, WorldOptions extra)
   world = std::make_unique<World>(registry, platform, options);
 }
 
-TestWorld::~TestWorld() { world.reset(); }
+TestWorld::~TestWorld() {
+  world.reset();
+}
 
 void TestWorld::frames(int n) {
   for (int i = 0; i < n; ++i) world->step();

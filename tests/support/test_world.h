@@ -13,8 +13,8 @@
 
 namespace sorvane::test {
 
-std::string fixtureAssets();  // tests/fixtures/assets
-std::string shippedAssets();  // the game's own assets/
+std::string fixtureAssets();                  // tests/fixtures/assets
+std::string shippedAssets();                  // the game's own assets/
 std::string tempDir(const std::string& tag);  // a new empty folder under the system's temp dir
 
 struct TestWorld {
@@ -24,9 +24,9 @@ struct TestWorld {
   World& operator*() { return *world; }
   World* operator->() { return world.get(); }
 
-  void frames(int n);                     // runs n frames
-  void tap(const std::string& name);      // a finger down and up on the named collider's centre
-  void restart();                         // a new world on the same data directory
+  void frames(int n);                 // runs n frames
+  void tap(const std::string& name);  // a finger down and up on the named collider's centre
+  void restart();                     // a new world on the same data directory
 
   ComponentRegistry registry;
   HeadlessPlatform platform;
