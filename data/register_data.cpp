@@ -1,10 +1,13 @@
+#include "data/connection_code.h"
+#include "data/data_code.h"
 #include "engine/registry.h"
 #include "game/register.h"
 
 namespace sorvane {
 
 void registerDataComponents(ComponentRegistry& registry) {
-  (void)registry;
+  registry.add<DataCode>("DataCode");
+  registry.add<ConnectionCode>("ConnectionCode");
 }
 
 }  // namespace sorvane
