@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "tools/devserver/dev_server.h"
@@ -16,6 +17,16 @@ constexpr const char* kUsage =
 int usage(const std::string& problem) {
   std::fprintf(stderr, "sorvane-devserver: %s\n%s", problem.c_str(), kUsage);
   return 2;
+}
+
+// An installed server finds the game's assets beside it (share/sorvane); a build tree falls back
+// to the source assets.
+std::string installedAssets() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  const auto share = exe.parent_path().parent_path() / "share" / "sorvane";
+  return std::filesystem::exists(share / "Server", ec) ? share.string() : std::string();
 }
 
 }  // namespace
@@ -64,6 +75,7 @@ int main(int argc, char** argv) {
   sigaddset(&stop_signals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 
+  if (options.assets_dir.empty()) options.assets_dir = installedAssets();
   DevServer server;
   const auto started = server.start(options);
   if (!started.ok) {
