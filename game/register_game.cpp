@@ -1,10 +1,13 @@
 #include "engine/registry.h"
+#include "game/input_code.h"
+#include "game/main_process_code.h"
 #include "game/register.h"
 
 namespace sorvane {
 
 void registerControllerComponents(ComponentRegistry& registry) {
-  (void)registry;
+  registry.add<InputCode>("InputCode");
+  registry.add<MainProcessCode>("MainProcessCode");
 }
 
 }  // namespace sorvane

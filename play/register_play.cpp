@@ -1,10 +1,11 @@
 #include "engine/registry.h"
 #include "game/register.h"
+#include "play/play_code.h"
 
 namespace sorvane {
 
 void registerPlayComponents(ComponentRegistry& registry) {
-  (void)registry;
+  registry.add<PlayCode>("PlayCode");
 }
 
 }  // namespace sorvane

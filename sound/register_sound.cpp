@@ -1,10 +1,11 @@
 #include "engine/registry.h"
 #include "game/register.h"
+#include "sound/sound_code.h"
 
 namespace sorvane {
 
 void registerSoundComponents(ComponentRegistry& registry) {
-  (void)registry;
+  registry.add<SoundCode>("SoundCode");
 }
 
 }  // namespace sorvane

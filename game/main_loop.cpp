@@ -1,0 +1,266 @@
+// The main loop and scene changes of the game controller.
+#include "data/data_code.h"
+#include "engine/animation.h"
+#include "engine/object.h"
+#include "engine/world.h"
+#include "game/input_code.h"
+#include "game/main_process_code.h"
+#include "play/play_code.h"
+#include "scenes/intro_code.h"
+#include "scenes/miss_code.h"
+#include "scenes/opening_code.h"
+#include "scenes/resource_code.h"
+#include "scenes/stage_code.h"
+#include "scenes/start_code.h"
+#include "scenes/success_code.h"
+#include "sound/sound_code.h"
+
+namespace sorvane {
+
+using IC = InputCode;
+
+SceneController* MainProcessCode::controllerFor(int state) const {
+  switch (state) {
+    case STATE_RESOURCE:
+      return resourceCode;
+    case STATE_OPENING:
+      return openingCode;
+    case STATE_INTRO:
+      return introCode;
+    case STATE_STAGE:
+      return stageCode;
+    case STATE_START:
+      return startCode;
+    case STATE_PLAY:
+      return playCode;
+    case STATE_SUCCESS:
+      return successCode;
+    case STATE_MISS:
+      return missCode;
+    default:
+      return nullptr;
+  }
+}
+
+void MainProcessCode::setChangeState(int state, int type) {
+  if (type == 1) change_state_timer = 0;
+  if (type == 0) {
+    setAnimation(animationAt(objectFadeBase, "anim"), "fade_out");
+    change_state_timer = CHANGE_STATE_TIMER_SPEED;
+  }
+  change_state = state;  // a later request replaces a pending one
+  change_state_type = type;
+}
+
+bool MainProcessCode::updateChangeState() {
+  if (change_state == 0) return false;
+  change_state_timer -= world().time().deltaTime;
+  if (change_state_timer > 0) return true;
+  if (change_state_type == 0) setAnimation(animationAt(objectFadeBase, "anim"), "fade_in");
+  // A state no controller owns is dropped here: the fade still plays, nothing else changes.
+  if (SceneController* next = controllerFor(change_state)) next->init();
+  change_state = 0;
+  return true;
+}
+
+void MainProcessCode::destroyAll() {
+  for (SceneController* c :
+       std::initializer_list<SceneController*>{resourceCode, openingCode, introCode, stageCode,
+                                               startCode, playCode, successCode, missCode})
+    if (c) c->destroy();
+  // Destroyed screens are freed at the end of this frame; there is no collector to ask.
+}
+
+// Runs after every per-frame hook, so the input slots hold this frame's codes. At most one of a
+// scene change, the wait timer, the centre trap, one popup or the scene handles a frame.
+void MainProcessCode::lateUpdate() {
+  if (updateChangeState()) return;
+  if (wait_timer != 0) {
+    wait_timer -= world().time().deltaTime;
+    if (!(wait_timer > 0)) wait_timer = 0;
+    return;
+  }
+  if (handleTrapInput()) return;
+  if (handlePopupInput()) return;
+  dispatchScene();
+  clearInput();
+}
+
+bool MainProcessCode::handleTrapInput() {
+  if (!trap_center_flag) return false;
+  if (checkInput(IC::INPUT_BUTTON_AD_CLOSE)) {
+    playClickSound();
+    trap_center_flag = false;
+    hideTrap(false);
+    resetTrapCount();
+    if (objectPopupTrapCenterBase) objectPopupTrapCenterBase->setActive(false);
+    world().sendMessage("AdMobRectangleBannerCode", "hide", 0);
+    world().sendMessage("AdMobRectangleBannerCode", "destroy", 0);
+    world().sendMessage("AdMobRectangleBannerCode", "init", 0);
+    hideADGRectangle(0);
+    loadADGRectangle(0);
+  }
+  return true;
+}
+
+// The first open popup in this fixed order takes the frame; codes it does not know stay in their
+// slots. Within a popup every accepted code present is handled, in the order listed.
+bool MainProcessCode::handlePopupInput() {
+  auto accept = [this](int code) {
+    if (!checkInput(code)) return false;
+    playClickSound();
+    return true;
+  };
+  if (popup_network_error) {
+    if (accept(IC::INPUT_BUTTON_CLOSE)) hideNetworkErrorPopup();
+  } else if (popup_review) {
+    if (accept(IC::INPUT_BUTTON_REVIEW_YES)) {
+      hideReviewPopup();
+      openUrlReview();
+    }
+    if (accept(IC::INPUT_BUTTON_REVIEW_NO)) hideReviewPopup();
+  } else if (popup_qa) {
+    handleQAInput();
+  } else if (popup_config) {
+    handleConfigInput();
+  } else if (popup_chara_select) {
+    if (accept(IC::INPUT_BUTTON_OK)) {
+      hideCharaSelectPopup();
+      if (stageCode) stageCode->csFinish();
+    }
+    if (accept(IC::INPUT_BUTTON_CLOSE)) hideCharaSelectPopup();
+  } else if (popup_chara_info) {
+    if (accept(IC::INPUT_BUTTON_OK)) {
+      hideCharaInfoPopup();
+      if (main_state == STATE_START && startCode) startCode->charaInfoFinish();
+      if (main_state == STATE_PLAY && playCode) playCode->charaInfoFinish();
+    }
+  } else if (popup_chara_step) {
+    if (accept(IC::INPUT_BUTTON_CLOSE)) {
+      hideCharaStepPopup();
+      if (playCode) playCode->charaStepFinish();
+    }
+  } else if (popup_chara_open) {
+    if (accept(IC::INPUT_BUTTON_OK)) {
+      hideCharaOpenPopup();
+      if (stageCode) stageCode->charaOpenFinish(0);
+    }
+    if (accept(IC::INPUT_BUTTON_CLOSE)) {
+      hideCharaOpenPopup();
+      if (stageCode) stageCode->charaOpenFinish(1);
+    }
+  } else if (popup_hint_check) {
+    if (accept(IC::INPUT_BUTTON_OK)) {
+      hideHintCheckPopup();
+      if (playCode) playCode->hintCheckFinish(0);
+    }
+    if (accept(IC::INPUT_BUTTON_CLOSE)) {
+      hideHintCheckPopup();
+      if (playCode) playCode->hintCheckFinish(1);
+    }
+  } else if (popup_hint_check2) {
+    if (accept(IC::INPUT_BUTTON_OK)) {
+      hideHintCheck2Popup();
+      if (playCode) playCode->hintCheck2Finish(0);
+    }
+    if (accept(IC::INPUT_BUTTON_CLOSE)) {
+      hideHintCheck2Popup();
+      if (playCode) playCode->hintCheck2Finish(1);
+    }
+  } else if (popup_hint) {
+    if (accept(IC::INPUT_BUTTON_CLOSE)) {
+      hideHintPopup();
+      if (playCode) playCode->hintFinish();
+    }
+  } else if (popup_tuto_end) {
+    if (accept(IC::INPUT_BUTTON_CLOSE)) hideTutoEndPopup();
+  } else if (popup_continue) {
+    if (accept(IC::INPUT_BUTTON_OK)) {
+      hideContinuePopup();
+      if (playCode) playCode->continueFinish(0);
+    }
+    if (accept(IC::INPUT_BUTTON_CLOSE)) {
+      hideContinuePopup();
+      if (playCode) playCode->continueFinish(1);
+    }
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void MainProcessCode::handleQAInput() {
+  // The page is read once: an answer that moves to the next page does not also serve it.
+  switch (popup_qa_status) {
+    case 0:
+      for (int answer : {0, 1}) {
+        if (!checkInput(answer == 0 ? IC::INPUT_BUTTON_QA_YES : IC::INPUT_BUTTON_QA_NO)) continue;
+        playClickSound();
+        popup_qa_status = checkInputPopupQA(answer);
+        updateQAPopup();
+        hideTrap(false);
+        showTrap(true);
+      }
+      break;
+    case 1:
+      if (checkInput(IC::INPUT_BUTTON_QA_NEXT)) {
+        playClickSound();
+        popup_qa_status = 0;
+        drawQuestion();
+        updateQAPopup();
+        hideTrap(true);
+        showTrap(false);
+      }
+      break;
+    case 2:
+      if (checkInput(IC::INPUT_BUTTON_QA_END)) {
+        playClickSound();
+        hideQAPopup();
+        hideTrap(true);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void MainProcessCode::handleConfigInput() {
+  if (checkInput(IC::INPUT_BUTTON_SHARE)) {
+    playClickSound();
+    openShare(dataCode ? dataCode->SYSTEM_TWITTER_MESSAGE0.value_or("") : std::string());
+  }
+  if (checkInput(IC::INPUT_BUTTON_REVIEW)) {
+    playClickSound();
+    openUrlReview();
+  }
+  // One toggle even when both switches are in the slots; the other code stays where it is.
+  if (checkInput(IC::INPUT_BUTTON_SOUND_ON) || checkInput(IC::INPUT_BUTTON_SOUND_OFF)) {
+    playClickSound();
+    data_volume = data_volume == 1.0f ? 0.0f : 1.0f;
+    updateConfigPopup();
+    if (soundCode) {
+      soundCode->setBGMVolume(data_volume);
+      soundCode->setSEVolume(data_volume);
+    }
+    saveData();
+  }
+  if (checkInput(IC::INPUT_BUTTON_CLOSE)) {
+    playClickSound();
+    hideConfigPopup();
+  }
+}
+
+void MainProcessCode::dispatchScene() {
+  if (main_state == STATE_NULL) {
+    if (soundCode) {
+      soundCode->setBGMVolume(data_volume);
+      soundCode->setSEVolume(data_volume);
+    }
+    suspend_resume_key = SUSPEND_RESUME_KEY;
+    if (resourceCode) resourceCode->init();
+    return;
+  }
+  if (SceneController* c = controllerFor(main_state)) c->process();
+}
+
+}  // namespace sorvane

@@ -1,0 +1,107 @@
+// What the game controller offers by name: the methods messages and delayed calls reach, and
+// every field the runner can dump and expect.
+#include <functional>
+
+#include "engine/object.h"
+#include "game/main_process_code.h"
+#include "play/play_code.h"
+#include "scenes/intro_code.h"
+#include "scenes/miss_code.h"
+#include "scenes/opening_code.h"
+#include "scenes/resource_code.h"
+#include "scenes/stage_code.h"
+#include "scenes/start_code.h"
+#include "scenes/success_code.h"
+
+namespace sorvane {
+
+namespace {
+
+Value pathOf(const GameObject* o) {
+  return Value(o ? o->path() : std::string());
+}
+
+template <auto Member>
+std::function<Value(const MainProcessCode&)> componentPath() {
+  return [](const MainProcessCode& m) {
+    const SceneController* c = m.*Member;
+    return pathOf(c ? &c->gameObject() : nullptr);
+  };
+}
+
+}  // namespace
+
+void MainProcessCode::describe(ClassBuilder<MainProcessCode>& c) {
+  c.method("setInterStitialCheck", &MainProcessCode::setInterStitialCheck);
+  c.method("setInterStitialDismissed", &MainProcessCode::setInterStitialDismissed);
+  c.method("setRewardCheck", &MainProcessCode::setRewardCheck);
+  c.method("setRewardDismissed", &MainProcessCode::setRewardDismissed);
+  c.method("invokeShowTrap", &MainProcessCode::invokeShowTrap);
+  c.method("showConfigPopup", &MainProcessCode::showConfigPopup);
+  c.method("showQAPopup", &MainProcessCode::showQAPopup);
+
+  c.field("resourceCode", componentPath<&MainProcessCode::resourceCode>());
+  c.field("openingCode", componentPath<&MainProcessCode::openingCode>());
+  c.field("introCode", componentPath<&MainProcessCode::introCode>());
+  c.field("stageCode", componentPath<&MainProcessCode::stageCode>());
+  c.field("startCode", componentPath<&MainProcessCode::startCode>());
+  c.field("playCode", componentPath<&MainProcessCode::playCode>());
+  c.field("successCode", componentPath<&MainProcessCode::successCode>());
+  c.field("missCode", componentPath<&MainProcessCode::missCode>());
+  c.field("main_state", &MainProcessCode::main_state);
+  c.field("sub_state", &MainProcessCode::sub_state);
+  c.field("wait_timer", &MainProcessCode::wait_timer);
+  c.field("change_state", &MainProcessCode::change_state);
+  c.field("change_state_timer", &MainProcessCode::change_state_timer);
+  c.field("change_state_type", &MainProcessCode::change_state_type);
+  c.field("suspend_resume_key", &MainProcessCode::suspend_resume_key);
+  for (const PopupSlot& p : POPUPS) {
+    auto object = p.object;
+    auto prefab = p.prefab;
+    c.field(p.object_name, std::function<Value(const MainProcessCode&)>(
+                               [object](const MainProcessCode& m) { return pathOf(m.*object); }));
+    c.field(p.name, std::function<Value(const MainProcessCode&)>(
+                        [prefab](const MainProcessCode& m) { return Value(m.*prefab); }));
+  }
+  c.field("current_stage", &MainProcessCode::current_stage);
+  c.field("current_step", &MainProcessCode::current_step);
+  c.field("success_index", &MainProcessCode::success_index);
+  c.field("popup_network_error", &MainProcessCode::popup_network_error);
+  c.field("popup_review", &MainProcessCode::popup_review);
+  c.field("popup_qa", &MainProcessCode::popup_qa);
+  c.field("popup_config", &MainProcessCode::popup_config);
+  c.field("popup_chara_select", &MainProcessCode::popup_chara_select);
+  c.field("popup_chara_info", &MainProcessCode::popup_chara_info);
+  c.field("popup_chara_step", &MainProcessCode::popup_chara_step);
+  c.field("popup_chara_open", &MainProcessCode::popup_chara_open);
+  c.field("popup_hint_check", &MainProcessCode::popup_hint_check);
+  c.field("popup_hint_check2", &MainProcessCode::popup_hint_check2);
+  c.field("popup_hint", &MainProcessCode::popup_hint);
+  c.field("popup_tuto_end", &MainProcessCode::popup_tuto_end);
+  c.field("popup_continue", &MainProcessCode::popup_continue);
+  c.field("popup_qa_status", &MainProcessCode::popup_qa_status);
+  c.field("popup_qa_count", &MainProcessCode::popup_qa_count);
+  c.field("popup_qa_count_max", &MainProcessCode::popup_qa_count_max);
+  c.field("popup_qa_input_str", &MainProcessCode::popup_qa_input_str);
+  c.field("data_is_review", &MainProcessCode::data_is_review);
+  c.field("data_volume", &MainProcessCode::data_volume);
+  c.field("data_launch_count", &MainProcessCode::data_launch_count);
+  c.field("data_review_count", &MainProcessCode::data_review_count);
+  c.field("data_tuto", &MainProcessCode::data_tuto);
+  c.field("data_open", &MainProcessCode::data_open);
+  c.field("data_step", &MainProcessCode::data_step);
+  c.field("data_step_finish", &MainProcessCode::data_step_finish);
+  c.field("trap_flag", &MainProcessCode::trap_flag);
+  c.field("trap_center_flag", &MainProcessCode::trap_center_flag);
+  c.field("trap_count", &MainProcessCode::trap_count);
+  c.field("trap_reflesh_count", &MainProcessCode::trap_reflesh_count);
+  c.field("interstitial_count", &MainProcessCode::interstitial_count);
+  c.field("adg_inits", &MainProcessCode::adg_inits);
+  c.field("max_banner_show_timer", &MainProcessCode::max_banner_show_timer);
+  c.field("max_interstitial_dismissed", &MainProcessCode::max_interstitial_dismissed);
+  c.field("max_interstitial_check", &MainProcessCode::max_interstitial_check);
+  c.field("max_reward_dismissed", &MainProcessCode::max_reward_dismissed);
+  c.field("max_reward_check", &MainProcessCode::max_reward_check);
+}
+
+}  // namespace sorvane

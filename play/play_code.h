@@ -1,0 +1,28 @@
+// The play screen: the patient's steps, the note with its treatments, judging.
+// Scene controller of main state STATE_PLAY; its screen is built from "Prefabs/prefabPlayBase".
+#pragma once
+
+#include "engine/registry.h"
+#include "scenes/scene_controller.h"
+
+namespace sorvane {
+
+class PlayCode : public SceneController {
+ public:
+  PlayCode();
+  static void describe(ClassBuilder<PlayCode>& c);
+
+  void init() override;
+
+  // Callbacks of the popups, routed by the main loop.
+  void charaInfoFinish() {}                           // the character information popup's OK
+  void charaStepFinish() {}                           // the step popup's CLOSE
+  void hintCheckFinish(int button) { (void)button; }  // the hint check popup; 0 confirm, 1 close
+  void hintCheck2Finish(int button) {
+    (void)button;
+  }                     // the second hint check popup; 0 confirm, 1 close
+  void hintFinish() {}  // the hint popup's CLOSE
+  void continueFinish(int button) { (void)button; }  // the continue offer; 0 confirm, 1 close
+};
+
+}  // namespace sorvane
