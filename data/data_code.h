@@ -1,6 +1,5 @@
-// The master data in memory: the stage table, the chara table and the system settings, with their
-// built-in defaults until the download replaces them. Readers go through the getStage_/getChara_
-// accessors and read the settings as fields.
+// The master data in memory: the stage and chara tables (read through getStage_/getChara_) and the
+// system settings (read as fields), holding built-in defaults until the download replaces them.
 #pragma once
 
 #include <array>
