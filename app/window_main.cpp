@@ -1,0 +1,73 @@
+// The window loop: the same world and script runner as the headless loop, on real frames in a
+// desktop window, with screenshots taken from the window's own pixels.
+#ifdef SORVANE_HAVE_SDL
+#include <iostream>
+
+#include "app/app.h"
+#include "app/screenshot.h"
+#include "engine/platform/sdl/desktop_window.h"
+#include "engine/platform/sdl/offscreen.h"
+#include "engine/registry.h"
+#include "engine/script.h"
+#include "game/register.h"
+
+namespace sorvane {
+
+int runWindow(const AppOptions& o, WorldOptions wo) {
+  std::string script_text;
+  if (!o.script.empty() && !readScript(o.script, script_text)) return 1;
+  ScriptParse parsed = parseScript(script_text);
+  if (parsed.error_line) {
+    std::cerr << "script line " << parsed.error_line << ": " << parsed.error << "\n";
+    return 1;
+  }
+  ComponentRegistry registry;
+  registerEngineComponents(registry);
+  registerGameComponents(registry);
+  WindowOptions wopt;
+  wopt.width = o.window_w;
+  wopt.height = o.window_h;
+  wopt.fullscreen = o.fullscreen;
+  std::string why;
+  std::unique_ptr<DesktopWindow> window = DesktopWindow::open(wopt, why);
+  if (!window) {
+    std::cerr << "sorvane: cannot open a window (" << why
+              << "); `sorvane --headless` runs without one\n";
+    return 1;
+  }
+  World world(registry, window->platform(), std::move(wo));
+  window->attach(world);
+  if (!world.loadScene(o.scene)) return 1;
+
+  ScriptHooks hooks;
+  hooks.print = [](const std::string& line) { std::cout << line << std::endl; };
+  hooks.screenshot = [&](const std::string& name) {
+    return window->screenshot(world, o.screenshot_dir, name);
+  };
+  ScriptRunner runner(std::move(parsed.commands), world, hooks);
+  const bool scripted = !o.script.empty();
+  int exit_code = 0;
+  window->run(world, [&] {
+    if (!scripted) return true;
+    switch (runner.advance()) {
+      case ScriptRunner::Status::Failed:
+        std::cerr << "script " << runner.error() << "\n";
+        exit_code = 1;
+        return false;
+      case ScriptRunner::Status::Finished:
+        return false;
+      case ScriptRunner::Status::RunFrame:
+        return true;
+    }
+    return true;
+  });
+  world.quit();
+  return exit_code;
+}
+
+std::string saveScreenshot(World& world, const std::string& dir, const std::string& name) {
+  return saveOffscreenScreenshot(world, dir, name);
+}
+
+}  // namespace sorvane
+#endif

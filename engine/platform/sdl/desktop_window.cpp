@@ -1,0 +1,263 @@
+#include "engine/platform/sdl/desktop_window.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <optional>
+
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/platform/sdl/frame_limiter.h"
+#include "engine/platform/sdl/frame_renderer.h"
+#include "engine/platform/sdl/offscreen.h"
+#include "engine/platform/sdl/sdl_platform.h"
+#include "engine/texture.h"
+#include "engine/world.h"
+
+namespace sorvane {
+
+struct DesktopWindow::Impl {
+  using Clock = std::chrono::steady_clock;
+  ~Impl() {
+    frame.reset();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    platform.reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+
+  void updateArea() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    out_w = w;
+    out_h = h;
+    area = fitGameArea(w, h);
+    platform->setScreenSize({static_cast<float>(area.w), static_cast<float>(area.h)});
+  }
+
+  // Window points (mouse) to pixels of the game area; high-DPI windows have more pixels than
+  // points.
+  Vec2 fromWindowPoint(int x, int y) const {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window, &ww, &wh);
+    const float sx = ww > 0 ? static_cast<float>(out_w) / ww : 1,
+                sy = wh > 0 ? static_cast<float>(out_h) / wh : 1;
+    return {x * sx - area.x, y * sy - area.y};
+  }
+  Vec2 fromFinger(float nx, float ny) const { return {nx * out_w - area.x, ny * out_h - area.y}; }
+
+  void handleFinger(World& world, const SDL_TouchFingerEvent& f) {
+    Input& in = world.input();
+    if (f.type == SDL_FINGERDOWN) {
+      held_fingers += 1;
+      // Only one finger is followed. With multi-touch off, no other finger takes over until all
+      // are up; with it on, a finger still down takes over when the followed one lifts.
+      if (finger || mouse_down) return;
+      if (!in.multiTouchEnabled && held_fingers > 1) return;
+      finger = f.fingerId;
+      in.push({TouchPhase::Began, fromFinger(f.x, f.y)});
+    } else if (f.type == SDL_FINGERMOTION) {
+      if (finger && *finger == f.fingerId)
+        in.push({TouchPhase::Moved, fromFinger(f.x, f.y)});
+      else if (!finger && in.multiTouchEnabled && !mouse_down) {
+        finger = f.fingerId;
+        in.push({TouchPhase::Began, fromFinger(f.x, f.y)});
+      }
+    } else if (f.type == SDL_FINGERUP) {
+      held_fingers = std::max(0, held_fingers - 1);
+      if (finger && *finger == f.fingerId) {
+        in.push({TouchPhase::Ended, fromFinger(f.x, f.y)});
+        finger.reset();
+      }
+    }
+  }
+
+  // False when the window was closed.
+  bool pumpEvents(World& world) {
+    SDL_Event e;
+    Input& in = world.input();
+    while (SDL_PollEvent(&e)) {
+      switch (e.type) {
+        case SDL_QUIT:
+          world.quit();
+          return false;
+        case SDL_WINDOWEVENT:
+          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            updateArea();
+          else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            world.pause(true);
+          else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+            world.pause(false);
+          break;
+        case SDL_APP_WILLENTERBACKGROUND:
+          world.pause(true);
+          break;
+        case SDL_APP_DIDENTERFOREGROUND:
+          world.pause(false);
+          break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+          // The textures are gone: start the caches again.
+          frame = std::make_unique<FrameRenderer>(renderer);
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+          if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || finger)
+            break;
+          mouse_down = true;
+          in.push({TouchPhase::Began, fromWindowPoint(e.button.x, e.button.y)});
+          break;
+        case SDL_MOUSEMOTION:
+          if (e.motion.which == SDL_TOUCH_MOUSEID || !mouse_down) break;
+          in.push({TouchPhase::Moved, fromWindowPoint(e.motion.x, e.motion.y)});
+          break;
+        case SDL_MOUSEBUTTONUP:
+          if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
+              !mouse_down)
+            break;
+          mouse_down = false;
+          in.push({TouchPhase::Ended, fromWindowPoint(e.button.x, e.button.y)});
+          break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+          handleFinger(world, e.tfinger);
+          break;
+        default:
+          break;
+      }
+    }
+    return true;
+  }
+
+  void draw(World& world) {
+    frame->render(world, area, {platform->toastText(), platform->toastAlpha()});
+  }
+
+  void setVsync(bool on) {
+    if (on == vsync) return;
+    vsync = on;
+    SDL_RenderSetVSync(renderer, on ? 1 : 0);
+  }
+
+  std::unique_ptr<SdlPlatform> platform;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<FrameRenderer> frame;
+  std::string renderer_name;
+  GameArea area;
+  int out_w = 0, out_h = 0;
+  bool mouse_down = false;
+  std::optional<SDL_FingerID> finger;
+  int held_fingers = 0;
+  bool vsync = false;
+  Clock::time_point opened;
+  Log* log = nullptr;
+};
+
+DesktopWindow::DesktopWindow(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+DesktopWindow::~DesktopWindow() = default;
+
+std::unique_ptr<DesktopWindow> DesktopWindow::open(const WindowOptions& o, std::string& why) {
+  auto m = std::make_unique<Impl>();
+  m->opened = Impl::Clock::now();
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // mouse and fingers arrive apart, never doubled
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    why = std::string("SDL video: ") + SDL_GetError();
+    return nullptr;
+  }
+  int w = o.width, h = o.height;
+  SDL_Rect usable;
+  if (!o.fullscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 &&
+      usable.h > 0) {
+    // A window taller or wider than the desktop keeps its shape and shrinks to fit.
+    const double fit = std::min({1.0, usable.w * 0.95 / w, usable.h * 0.92 / h});
+    w = std::max(64, static_cast<int>(w * fit));
+    h = std::max(64, static_cast<int>(h * fit));
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  m->platform = std::make_unique<SdlPlatform>();
+  m->window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
+                               h, flags);
+  if (!m->window) {
+    why = std::string("no window: ") + SDL_GetError();
+    return nullptr;
+  }
+  m->renderer = SDL_CreateRenderer(m->window, -1, SDL_RENDERER_ACCELERATED);
+  if (!m->renderer) m->renderer = SDL_CreateRenderer(m->window, -1, SDL_RENDERER_SOFTWARE);
+  if (!m->renderer) {
+    why = std::string("no renderer: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(m->renderer, &info) == 0) m->renderer_name = info.name;
+  m->frame = std::make_unique<FrameRenderer>(m->renderer);
+  m->updateArea();
+  return std::unique_ptr<DesktopWindow>(new DesktopWindow(std::move(m)));
+}
+
+Platform& DesktopWindow::platform() {
+  return *impl_->platform;
+}
+
+void DesktopWindow::attach(World& world) {
+  impl_->log = &world.log();
+  impl_->platform->attach(world.log());
+  if (!impl_->frame->fontsReady())
+    world.log().warning("window: no font found through fontconfig; texts are not drawn");
+}
+
+void DesktopWindow::run(World& world, const std::function<bool()>& before_step) {
+  Impl& m = *impl_;
+  FrameLimiter limiter;
+  auto last = Impl::Clock::now();
+  bool first = true;
+  for (;;) {
+    if (!m.pumpEvents(world)) break;
+    if (before_step && !before_step()) break;
+    const auto now = Impl::Clock::now();
+    world.step(std::chrono::duration<double>(now - last).count());
+    last = now;
+    m.platform->poll();
+    if (world.quitRequested() || world.quitting()) break;
+    m.draw(world);
+    SDL_RenderPresent(m.renderer);
+    if (first) {
+      first = false;
+      const double ms =
+          std::chrono::duration<double, std::milli>(Impl::Clock::now() - m.opened).count();
+      world.log().info("window: first frame " + std::to_string(static_cast<int>(std::lround(ms))) +
+                       " ms after opening (" + m.renderer_name + ", " + std::to_string(m.out_w) +
+                       "x" + std::to_string(m.out_h) + " px)");
+    }
+    m.setVsync(world.time().vSyncCount > 0);
+    if (!m.vsync) limiter.wait(world.time().targetFrameRate);
+  }
+}
+
+std::string DesktopWindow::screenshot(World& world, const std::string& dir,
+                                      const std::string& name) {
+  Impl& m = *impl_;
+  std::string why;
+  const std::string path = screenshotPath(dir, name, &why);
+  if (path.empty()) return why;
+  // Drawn again into the back buffer, which is read before the next frame replaces it.
+  m.draw(world);
+  Texture shot;
+  shot.width = m.area.w;
+  shot.height = m.area.h;
+  shot.rgba.resize(static_cast<size_t>(shot.width) * shot.height * 4);
+  const SDL_Rect r{m.area.x, m.area.y, m.area.w, m.area.h};
+  if (SDL_RenderReadPixels(m.renderer, &r, SDL_PIXELFORMAT_RGBA32, shot.rgba.data(),
+                           shot.width * 4) != 0)
+    return std::string("cannot read the window: ") + SDL_GetError();
+  for (size_t i = 3; i < shot.rgba.size(); i += 4) shot.rgba[i] = 255;
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  return writePng(shot, path) ? "" : "cannot write " + path;
+}
+
+}  // namespace sorvane

@@ -1,0 +1,116 @@
+#include "engine/platform/sdl/font_library.h"
+
+namespace sorvane {
+
+namespace {
+
+constexpr size_t kMaxOpenFonts = 96;
+
+FcPattern* patternFor(const FontFace& face) {
+  const std::string family = face.family.empty() ? FontLibrary::kDefaultFamily : face.family;
+  FcPattern* p = FcPatternCreate();
+  FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcPatternAddInteger(p, FC_WEIGHT, face.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(p, FC_SLANT, face.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddBool(p, FC_SCALABLE, FcTrue);
+  return p;
+}
+
+std::string fileOf(FcPattern* p) {
+  FcChar8* file = nullptr;
+  if (FcPatternGetString(p, FC_FILE, 0, &file) == FcResultMatch && file)
+    return reinterpret_cast<const char*>(file);
+  return {};
+}
+
+}  // namespace
+
+FontLibrary::FontLibrary() {
+  ttf_started_ = TTF_Init() == 0;
+  config_ = FcInitLoadConfigAndFonts();
+  ok_ = ttf_started_ && config_ && !fileFor({}).empty();
+}
+
+FontLibrary::~FontLibrary() {
+  for (auto& [key, f] : fonts_)
+    if (f) TTF_CloseFont(f);
+  if (config_) FcConfigDestroy(config_);
+  if (ttf_started_) TTF_Quit();
+}
+
+std::string FontLibrary::fileFor(const FontFace& face) {
+  if (auto it = files_.find(face); it != files_.end()) return it->second;
+  std::string file;
+  if (config_) {
+    FcPattern* p = patternFor(face);
+    FcConfigSubstitute(config_, p, FcMatchPattern);
+    FcDefaultSubstitute(p);
+    FcResult result;
+    if (FcPattern* match = FcFontMatch(config_, p, &result)) {
+      file = fileOf(match);
+      FcPatternDestroy(match);
+    }
+    FcPatternDestroy(p);
+  }
+  files_[face] = file;
+  return file;
+}
+
+std::string FontLibrary::fallbackFileFor(char32_t ch, const FontFace& face) {
+  const auto key = std::make_pair(ch, face);
+  if (auto it = fallback_files_.find(key); it != fallback_files_.end()) return it->second;
+  std::string file;
+  if (config_) {
+    FcPattern* p = patternFor(face);
+    FcCharSet* want = FcCharSetCreate();
+    FcCharSetAddChar(want, ch);
+    FcPatternAddCharSet(p, FC_CHARSET, want);
+    FcConfigSubstitute(config_, p, FcMatchPattern);
+    FcDefaultSubstitute(p);
+    FcResult result;
+    // Sorted by closeness to the face; the first one that really covers the character wins.
+    if (FcFontSet* set = FcFontSort(config_, p, FcFalse, nullptr, &result)) {
+      for (int i = 0; i < set->nfont && file.empty(); ++i) {
+        FcCharSet* has = nullptr;
+        if (FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &has) == FcResultMatch &&
+            FcCharSetHasChar(has, ch))
+          file = fileOf(set->fonts[i]);
+      }
+      FcFontSetDestroy(set);
+    }
+    FcCharSetDestroy(want);
+    FcPatternDestroy(p);
+  }
+  fallback_files_[key] = file;
+  return file;
+}
+
+TTF_Font* FontLibrary::open(const std::string& file, int px) {
+  if (file.empty() || px <= 0) return nullptr;
+  const auto key = std::make_pair(file, px);
+  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  TTF_Font* f = ttf_started_ ? TTF_OpenFont(file.c_str(), px) : nullptr;
+  if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+  fonts_[key] = f;
+  return f;
+}
+
+TTF_Font* FontLibrary::font(const FontFace& face, int px) {
+  return open(fileFor(face), px);
+}
+
+TTF_Font* FontLibrary::fontFor(char32_t ch, const FontFace& face, int px) {
+  TTF_Font* base = font(face, px);
+  if (!base || ch < 0x80 || TTF_GlyphIsProvided32(base, ch)) return base;
+  TTF_Font* other = open(fallbackFileFor(ch, face), px);
+  return other ? other : base;
+}
+
+void FontLibrary::trim() {
+  if (fonts_.size() <= kMaxOpenFonts) return;
+  for (auto& [key, f] : fonts_)
+    if (f) TTF_CloseFont(f);
+  fonts_.clear();
+}
+
+}  // namespace sorvane

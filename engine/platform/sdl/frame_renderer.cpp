@@ -1,0 +1,272 @@
+#include "engine/platform/sdl/frame_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/camera.h"
+#include "engine/object.h"
+#include "engine/platform/sdl/draw_list.h"
+#include "engine/renderables.h"
+#include "engine/world.h"
+
+namespace sorvane {
+
+namespace {
+
+// UI text sizes are pixels of a 1136-pixel-high design whose height is 10 world units.
+constexpr float kUiUnitsPerPixel = 10.0f / 1136.0f;
+
+Uint8 channel(float v) {
+  return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
+
+SDL_Color toSdl(Color c, float alpha) {
+  return {channel(c.r), channel(c.g), channel(c.b), channel(c.a * alpha)};
+}
+
+TextAlign toAlign(TextMesh::Alignment a) {
+  switch (a) {
+    case TextMesh::Alignment::Left:
+      return TextAlign::Left;
+    case TextMesh::Alignment::Right:
+      return TextAlign::Right;
+    default:
+      return TextAlign::Center;
+  }
+}
+
+// Corners of a w x h picture at (left, top), mirrored about (cx, cy) on each axis with a negative
+// scale, top-left first and clockwise.
+void corners(SDL_FPoint out[4], float left, float top, float w, float h, float cx, float cy,
+             Vec3 scale) {
+  out[0] = {left, top};
+  out[1] = {left + w, top};
+  out[2] = {left + w, top + h};
+  out[3] = {left, top + h};
+  for (int i = 0; i < 4; ++i) {
+    if (scale.x < 0) out[i].x = 2 * cx - out[i].x;
+    if (scale.y < 0) out[i].y = 2 * cy - out[i].y;
+  }
+}
+
+}  // namespace
+
+struct FrameRenderer::View {
+  const Camera* camera = nullptr;
+  GameArea area;
+  Vec2 size;             // the game area's size, as the camera sees the screen
+  float ppu = 96;        // pixels per world unit
+  float ox = 0, oy = 0;  // screen pixel of the world origin, when there is no camera
+
+  SDL_FPoint toScreen(Vec3 p) const {
+    Vec2 s = camera ? camera->worldToScreen(p.xy(), size) : Vec2{ox + p.x * ppu, oy - p.y * ppu};
+    return {area.x + s.x, area.y + s.y};
+  }
+};
+
+FrameRenderer::FrameRenderer(SDL_Renderer* renderer)
+    : renderer_(renderer), texts_(renderer, fonts_), images_(renderer), batch_(renderer) {}
+
+void FrameRenderer::render(World& world, GameArea area, const Toast& toast) {
+  world_ = &world;
+  const int calls_before = batch_.drawCalls(), tris_before = batch_.triangles();
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+
+  View view;
+  view.area = area;
+  view.size = {static_cast<float>(area.w), static_cast<float>(area.h)};
+  view.camera = world.mainCamera();
+  SDL_Rect clip{area.x, area.y, area.w, area.h};
+  Color background{0.98f, 0.95f, 0.92f, 1};
+  if (view.camera) {
+    const Viewport& r = view.camera->rect;
+    clip = {area.x + static_cast<int>(std::lround(area.w * r.x)),
+            area.y + static_cast<int>(std::lround(area.h * r.y)),
+            static_cast<int>(std::lround(area.w * r.w)),
+            static_cast<int>(std::lround(area.h * r.h))};
+    const float ortho = view.camera->orthographicSize;
+    view.ppu = ortho > 0 ? area.h * r.h / (2 * ortho) : 0;
+    background = view.camera->background;
+  } else {
+    view.ppu = area.h / 10.0f;
+    view.ox = area.w / 2.0f;
+    view.oy = area.h / 2.0f;
+  }
+  SDL_SetRenderDrawColor(renderer_, channel(background.r), channel(background.g),
+                         channel(background.b), 255);
+  SDL_RenderFillRect(renderer_, &clip);
+  SDL_RenderSetClipRect(renderer_, &clip);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+
+  const std::vector<DrawItem> items = collectDrawList(world);
+  for (const DrawItem& item : items) {
+    const Renderer* r = item.renderer;
+    if (dynamic_cast<const Sprite*>(r))
+      drawSprite(item, view);
+    else if (dynamic_cast<const TextMesh*>(r))
+      drawTextMesh(item, view);
+    else if (dynamic_cast<const UIText*>(r))
+      drawUIText(item, view);
+    else if (dynamic_cast<const UIImage*>(r))
+      drawUIImage(item, view);
+  }
+  batch_.flush();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  if (toast.alpha > 0 && !toast.text.empty()) drawToast(toast, area);
+  batch_.flush();
+
+  texts_.endFrame();
+  images_.endFrame();
+  fonts_.trim();
+  stats_.items = static_cast<int>(items.size());
+  stats_.draw_calls = batch_.drawCalls() - calls_before;
+  stats_.triangles = batch_.triangles() - tris_before;
+  stats_.texts_rasterised = texts_.rasterised();
+  world_ = nullptr;
+}
+
+const ImageTexture* FrameRenderer::picture(const std::shared_ptr<Texture>& texture,
+                                           const std::string& image) {
+  if (texture) return images_.of(texture);
+  if (image.empty()) return nullptr;
+  return images_.byName(image, world_->resources(), world_->log());
+}
+
+void FrameRenderer::drawSprite(const DrawItem& item, const View& view) {
+  const auto& s = static_cast<const Sprite&>(*item.renderer);
+  const SDL_FPoint c = view.toScreen(item.position);
+  const float hw = s.size.x * item.scale.x * view.ppu / 2,
+              hh = s.size.y * item.scale.y * view.ppu / 2;
+  const SDL_Color colour = toSdl(s.color, item.alpha);
+  const float min_scale = std::min(std::fabs(item.scale.x), std::fabs(item.scale.y));
+  Path path;
+  switch (s.shape) {
+    case Sprite::Shape::Image: {
+      const ImageTexture* tex = picture(s.texture, s.image);
+      if (!tex) return;
+      SDL_FPoint q[4];
+      corners(q, c.x - std::fabs(hw), c.y - std::fabs(hh), 2 * std::fabs(hw), 2 * std::fabs(hh),
+              c.x, c.y, item.scale);
+      drawQuad(batch_, tex->texture, q, {0, 0, 1, 1}, colour);
+      return;
+    }
+    case Sprite::Shape::Rect:
+      path = rectPath(c, std::fabs(hw), std::fabs(hh));
+      break;
+    case Sprite::Shape::RoundedRect:
+      path = roundedRectPath(c, hw, hh, s.cornerRadius * min_scale * view.ppu);
+      break;
+    case Sprite::Shape::Ellipse:
+      path = ellipsePath(c, hw, hh);
+      break;
+    case Sprite::Shape::Polygon:
+      for (const Vec2& p : s.points)
+        path.push_back({c.x + p.x * item.scale.x * view.ppu, c.y - p.y * item.scale.y * view.ppu});
+      break;
+  }
+  fillOutlined(batch_, path, colour, toSdl(s.outlineColor, item.alpha),
+               s.outlineWidth * min_scale * view.ppu);
+}
+
+void FrameRenderer::drawTextMesh(const DrawItem& item, const View& view) {
+  const auto& t = static_cast<const TextMesh&>(*item.renderer);
+  const float sy = std::fabs(item.scale.y), sx = std::fabs(item.scale.x);
+  const float em = t.fontSize * t.characterSize / 10 * sy * view.ppu;
+  const int px = static_cast<int>(std::lround(em));
+  if (px < 2 || sx <= 0) return;
+  TextStyle style;
+  style.face = {t.font, t.bold, false};
+  style.px = px;
+  style.align = toAlign(t.alignment);
+  style.line_spacing = t.lineSpacing;
+  style.rich_text = t.richText;
+  style.tab_size = t.tabSize;
+  const TextImage* img = texts_.get(t.text, style);
+  if (!img) return;
+  const float k = em / px;  // the raster is a whole pixel size; this is the rest of the way
+  float w = img->width * k * sx / sy, h = img->height * k;
+  const SDL_FPoint c = view.toScreen(item.position);
+  const int col = static_cast<int>(t.anchor) % 3, row = static_cast<int>(t.anchor) / 3;
+  float left = c.x - w * 0.5f * col, top = c.y - h * 0.5f * row;
+  if (std::fabs(w - img->width) < 0.5f && std::fabs(h - img->height) < 0.5f) {
+    // Drawn at its own size: on whole pixels, so glyphs stay sharp.
+    w = static_cast<float>(img->width);
+    h = static_cast<float>(img->height);
+    left = std::round(c.x - w * 0.5f * col);
+    top = std::round(c.y - h * 0.5f * row);
+  }
+  SDL_FPoint q[4];
+  corners(q, left, top, w, h, c.x, c.y, item.scale);
+  drawQuad(batch_, img->texture, q, {0, 0, 1, 1}, toSdl(t.color, item.alpha));
+}
+
+void FrameRenderer::drawUIText(const DrawItem& item, const View& view) {
+  const auto& t = static_cast<const UIText&>(*item.renderer);
+  const float sy = std::fabs(item.scale.y), sx = std::fabs(item.scale.x);
+  const float em = t.fontSize * kUiUnitsPerPixel * sy * view.ppu;
+  const int px = static_cast<int>(std::lround(em));
+  if (px < 2 || sx <= 0) return;
+  const float k = em / px;
+  const float box_w = t.size.x * sx * view.ppu;
+  TextStyle style;
+  style.face = {t.font, false, false};
+  style.px = px;
+  style.align = toAlign(t.alignment);
+  style.line_spacing = t.lineSpacing;
+  style.wrap_width = t.wrap ? std::max(1, static_cast<int>(box_w / k)) : 0;
+  const TextImage* img = texts_.get(t.text, style);
+  if (!img) return;
+  float w = img->width * k, h = img->height * k;
+  const SDL_FPoint c = view.toScreen(item.position);
+  float left = t.alignment == TextMesh::Alignment::Left    ? c.x - box_w / 2
+               : t.alignment == TextMesh::Alignment::Right ? c.x + box_w / 2 - w
+                                                           : c.x - w / 2;
+  float top = c.y - h / 2;
+  if (std::fabs(k - 1) * std::max(w, h) < 0.5f) {
+    w = static_cast<float>(img->width);
+    h = static_cast<float>(img->height);
+    left = std::round(left);
+    top = std::round(top);
+  }
+  SDL_FPoint q[4];
+  corners(q, left, top, w, h, c.x, c.y, item.scale);
+  drawQuad(batch_, img->texture, q, {0, 0, 1, 1}, toSdl(t.color, item.alpha));
+}
+
+void FrameRenderer::drawUIImage(const DrawItem& item, const View& view) {
+  const auto& u = static_cast<const UIImage&>(*item.renderer);
+  const SDL_FPoint c = view.toScreen(item.position);
+  const float hw = std::fabs(u.size.x * item.scale.x) * view.ppu / 2;
+  const float hh = std::fabs(u.size.y * item.scale.y) * view.ppu / 2;
+  const SDL_Color colour = toSdl(u.color, item.alpha);
+  if (const ImageTexture* tex = picture(u.texture, u.image)) {
+    SDL_FPoint q[4];
+    corners(q, c.x - hw, c.y - hh, 2 * hw, 2 * hh, c.x, c.y, item.scale);
+    drawQuad(batch_, tex->texture, q, {0, 0, 1, 1}, colour);
+  } else if (u.image.empty()) {
+    fillPath(batch_, rectPath(c, hw, hh), colour);  // an image with no picture is a tinted box
+  }
+}
+
+void FrameRenderer::drawToast(const Toast& toast, GameArea area) {
+  TextStyle style;
+  style.px = std::max(8, static_cast<int>(std::lround(area.h * 0.026f)));
+  style.wrap_width = area.w * 3 / 4;
+  const TextImage* img = texts_.get(toast.text, style);
+  if (!img) return;
+  const float pad = style.px * 0.8f;
+  const float cx = area.x + area.w / 2.0f, cy = std::round(area.y + area.h * 0.86f);
+  const float hw = img->width / 2.0f + pad, hh = img->height / 2.0f + pad * 0.6f;
+  fillPath(batch_, roundedRectPath({cx, cy}, hw, hh, hh),
+           toSdl({0.12f, 0.11f, 0.14f, 0.9f}, toast.alpha));
+  SDL_FPoint q[4];
+  const float left = std::round(cx - img->width / 2.0f), top = std::round(cy - img->height / 2.0f);
+  corners(q, left, top, static_cast<float>(img->width), static_cast<float>(img->height), cx, cy,
+          {1, 1, 1});
+  drawQuad(batch_, img->texture, q, {0, 0, 1, 1}, toSdl({1, 1, 1, 1}, toast.alpha));
+}
+
+}  // namespace sorvane

@@ -1,0 +1,61 @@
+// Draws one frame of a world on an SDL renderer: black bars around the game area, the main
+// camera's background, every item of the draw list through that camera, then the backend's toast.
+// The window and the offscreen screenshots both draw through this, so they show the same pixels.
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+
+#include "engine/platform/sdl/font_library.h"
+#include "engine/platform/sdl/game_area.h"
+#include "engine/platform/sdl/geometry.h"
+#include "engine/platform/sdl/image_cache.h"
+#include "engine/platform/sdl/text_cache.h"
+
+namespace sorvane {
+
+class World;
+struct DrawItem;
+
+struct FrameStats {
+  int items = 0;       // renderers drawn
+  int draw_calls = 0;  // SDL_RenderGeometry calls
+  int triangles = 0;
+  int texts_rasterised = 0;  // since the renderer was made
+};
+
+struct Toast {
+  std::string text;
+  float alpha = 0;  // 0: none
+};
+
+class FrameRenderer {
+ public:
+  explicit FrameRenderer(SDL_Renderer* renderer);
+  FrameRenderer(const FrameRenderer&) = delete;
+  FrameRenderer& operator=(const FrameRenderer&) = delete;
+
+  void render(World& world, GameArea area, const Toast& toast = {});
+  const FrameStats& stats() const { return stats_; }
+  bool fontsReady() const { return fonts_.ok(); }
+
+ private:
+  struct View;
+  void drawSprite(const DrawItem& item, const View& view);
+  void drawTextMesh(const DrawItem& item, const View& view);
+  void drawUIText(const DrawItem& item, const View& view);
+  void drawUIImage(const DrawItem& item, const View& view);
+  void drawToast(const Toast& toast, GameArea area);
+  const ImageTexture* picture(const std::shared_ptr<Texture>& texture, const std::string& image);
+
+  SDL_Renderer* renderer_;
+  World* world_ = nullptr;  // the world being drawn, during render()
+  FontLibrary fonts_;
+  TextCache texts_;
+  ImageCache images_;
+  GeometryBatch batch_;
+  FrameStats stats_;
+};
+
+}  // namespace sorvane

@@ -1,0 +1,195 @@
+#include "engine/platform/sdl/openal_audio.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace sorvane {
+
+namespace {
+
+ALCdevice* dev(void* p) {
+  return static_cast<ALCdevice*>(p);
+}
+ALCcontext* ctx(void* p) {
+  return static_cast<ALCcontext*>(p);
+}
+
+}  // namespace
+
+std::unique_ptr<OpenAlAudio> OpenAlAudio::open(std::string& why) {
+  ALCdevice* d = alcOpenDevice(nullptr);
+  if (!d) {
+    why = "no OpenAL output device";
+    return nullptr;
+  }
+  ALCcontext* c = alcCreateContext(d, nullptr);
+  if (!c || !alcMakeContextCurrent(c)) {
+    why = "OpenAL context failed";
+    if (c) alcDestroyContext(c);
+    alcCloseDevice(d);
+    return nullptr;
+  }
+  std::unique_ptr<OpenAlAudio> a(new OpenAlAudio());
+  a->device_ = d;
+  a->context_ = c;
+  return a;
+}
+
+OpenAlAudio::~OpenAlAudio() {
+  for (auto& [v, s] : voices_)
+    if (s) {
+      alSourceStop(s);
+      alDeleteSources(1, &s);
+    }
+  for (Clip& c : clips_)
+    if (c.buffer) alDeleteBuffers(1, &c.buffer);
+  alcMakeContextCurrent(nullptr);
+  if (context_) alcDestroyContext(ctx(context_));
+  if (device_) alcCloseDevice(dev(device_));
+}
+
+std::string OpenAlAudio::deviceName() const {
+  const ALCchar* n = alcGetString(dev(device_), ALC_DEVICE_SPECIFIER);
+  return n ? n : "";
+}
+
+int OpenAlAudio::loadClip(const std::string& path) {
+  if (auto it = by_path_.find(path); it != by_path_.end()) return it->second;
+  SF_INFO info{};
+  SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
+  if (!f) return -1;
+  int id = -1;
+  // Clips are seconds long; refuse anything absurd rather than allocate it.
+  const sf_count_t max_frames = static_cast<sf_count_t>(info.samplerate) * 60 * 10;
+  if (info.frames > 0 && info.frames <= max_frames && info.channels >= 1 && info.samplerate > 0) {
+    std::vector<int16_t> pcm(static_cast<size_t>(info.frames) * info.channels);
+    const sf_count_t got = sf_readf_short(f, pcm.data(), info.frames);
+    const int out_channels = info.channels == 2 ? 2 : 1;
+    if (info.channels > 2) {
+      // Mixed down to mono: OpenAL takes one or two channels.
+      std::vector<int16_t> mono(static_cast<size_t>(got));
+      for (sf_count_t i = 0; i < got; ++i) {
+        int sum = 0;
+        for (int ch = 0; ch < info.channels; ++ch)
+          sum += pcm[static_cast<size_t>(i * info.channels + ch)];
+        mono[static_cast<size_t>(i)] = static_cast<int16_t>(sum / info.channels);
+      }
+      pcm.swap(mono);
+    } else {
+      pcm.resize(static_cast<size_t>(got) * info.channels);
+    }
+    ALuint buffer = 0;
+    alGetError();
+    alGenBuffers(1, &buffer);
+    alBufferData(buffer, out_channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.data(),
+                 static_cast<ALsizei>(pcm.size() * sizeof(int16_t)), info.samplerate);
+    if (alGetError() == AL_NO_ERROR && got > 0) {
+      clips_.push_back({buffer, static_cast<float>(got) / static_cast<float>(info.samplerate)});
+      id = static_cast<int>(clips_.size()) - 1;
+      by_path_[path] = id;
+    } else if (buffer) {
+      alDeleteBuffers(1, &buffer);
+    }
+  }
+  sf_close(f);
+  return id;
+}
+
+float OpenAlAudio::clipLength(int clip) const {
+  return clip >= 0 && clip < static_cast<int>(clips_.size()) ? clips_[clip].length : 0;
+}
+
+int OpenAlAudio::createVoice() {
+  ALuint s = 0;
+  alGetError();
+  alGenSources(1, &s);
+  if (alGetError() != AL_NO_ERROR) s = 0;            // out of sources: this voice stays silent
+  if (s) alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);  // no 3D placement: every voice plays centred
+  voices_[next_voice_] = s;
+  return next_voice_++;
+}
+
+void OpenAlAudio::destroyVoice(int voice) {
+  auto it = voices_.find(voice);
+  if (it == voices_.end()) return;
+  if (ALuint s = it->second) {
+    alSourceStop(s);
+    alDeleteSources(1, &s);
+  }
+  voices_.erase(it);
+}
+
+unsigned OpenAlAudio::sourceOf(int voice) const {
+  auto it = voices_.find(voice);
+  return it == voices_.end() ? 0 : it->second;
+}
+
+void OpenAlAudio::play(int voice, int clip, bool loop) {
+  const ALuint s = sourceOf(voice);
+  if (!s) return;
+  alSourceStop(s);
+  if (clip < 0 || clip >= static_cast<int>(clips_.size())) return;
+  alSourcei(s, AL_BUFFER, static_cast<ALint>(clips_[clip].buffer));
+  alSourcei(s, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+  alSourceRewind(s);
+  alSourcePlay(s);
+}
+
+void OpenAlAudio::stop(int voice) {
+  if (const ALuint s = sourceOf(voice)) {
+    alSourceStop(s);
+    alSourceRewind(s);
+  }
+}
+
+void OpenAlAudio::setVolume(int voice, float volume) {
+  if (const ALuint s = sourceOf(voice)) alSourcef(s, AL_GAIN, std::clamp(volume, 0.0f, 1.0f));
+}
+
+void OpenAlAudio::setPitch(int voice, float pitch) {
+  if (const ALuint s = sourceOf(voice)) alSourcef(s, AL_PITCH, std::clamp(pitch, 0.25f, 4.0f));
+}
+
+bool OpenAlAudio::isPlaying(int voice) const {
+  const ALuint s = sourceOf(voice);
+  if (!s) return false;
+  ALint state = AL_STOPPED;
+  alGetSourcei(s, AL_SOURCE_STATE, &state);
+  return state == AL_PLAYING;
+}
+
+float OpenAlAudio::position(int voice) const {
+  const ALuint s = sourceOf(voice);
+  if (!s) return 0;
+  ALfloat sec = 0;
+  alGetSourcef(s, AL_SEC_OFFSET, &sec);
+  return sec;
+}
+
+void OpenAlAudio::update(double) {
+  // OpenAL mixes on its own thread; nothing to advance per frame.
+}
+
+float OpenAlAudio::sourcePitch(int voice) const {
+  ALfloat v = 0;
+  if (const ALuint s = sourceOf(voice)) alGetSourcef(s, AL_PITCH, &v);
+  return v;
+}
+
+float OpenAlAudio::sourceGain(int voice) const {
+  ALfloat v = 0;
+  if (const ALuint s = sourceOf(voice)) alGetSourcef(s, AL_GAIN, &v);
+  return v;
+}
+
+bool OpenAlAudio::sourceLooping(int voice) const {
+  ALint v = AL_FALSE;
+  if (const ALuint s = sourceOf(voice)) alGetSourcei(s, AL_LOOPING, &v);
+  return v == AL_TRUE;
+}
+
+}  // namespace sorvane
