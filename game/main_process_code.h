@@ -1,6 +1,5 @@
-// The game controller: owns the main state, switches between the scene controllers with a fade,
-// runs the main loop that routes each frame's input to the trap, an open popup or the scene, and
-// holds the game state and save data every screen shares.
+// The game controller: the main state and its fading scene changes, the main loop that routes each
+// frame's input to the trap, a popup or the scene, and the game state and save data screens share.
 #pragma once
 
 #include <array>

@@ -14,15 +14,13 @@ class PlayCode : public SceneController {
 
   void init() override;
 
-  // Callbacks of the popups, routed by the main loop.
-  void charaInfoFinish() {}                           // the character information popup's OK
-  void charaStepFinish() {}                           // the step popup's CLOSE
-  void hintCheckFinish(int button) { (void)button; }  // the hint check popup; 0 confirm, 1 close
-  void hintCheck2Finish(int button) {
-    (void)button;
-  }                     // the second hint check popup; 0 confirm, 1 close
-  void hintFinish() {}  // the hint popup's CLOSE
-  void continueFinish(int button) { (void)button; }  // the continue offer; 0 confirm, 1 close
+  // Callbacks of the popups, routed by the main loop; button 0 confirms, 1 closes.
+  void charaInfoFinish() {}                 // the character information popup's OK
+  void charaStepFinish() {}                 // the step popup's CLOSE
+  void hintCheckFinish(int /*button*/) {}   // the hint check popup
+  void hintCheck2Finish(int /*button*/) {}  // the second hint check popup
+  void hintFinish() {}                      // the hint popup's CLOSE
+  void continueFinish(int /*button*/) {}    // the continue offer
 };
 
 }  // namespace sorvane

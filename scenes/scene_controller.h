@@ -1,6 +1,5 @@
-// The contract every screen controller follows: init enters its main state and builds its screen
-// from its template, process runs the screen's steps while that state is current, and destroy takes
-// the screen down (harmless when it is not up, since every init destroys every screen).
+// The contract every screen controller follows: init enters its main state and builds its screen,
+// process runs its steps while that state is current, destroy takes the screen down if it is up.
 #pragma once
 
 #include <functional>

@@ -14,9 +14,9 @@ class StageCode : public SceneController {
 
   void init() override;
 
-  // Callbacks of the popups, routed by the main loop.
-  void csFinish() {}                                  // the character select popup's OK
-  void charaOpenFinish(int button) { (void)button; }  // the unlock popup; 0 confirm, 1 close
+  // Callbacks of the popups, routed by the main loop; button 0 confirms, 1 closes.
+  void csFinish() {}                       // the character select popup's OK
+  void charaOpenFinish(int /*button*/) {}  // the unlock popup
 };
 
 }  // namespace sorvane
