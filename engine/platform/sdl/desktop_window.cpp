@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <optional>
 
 #include "engine/input.h"
 #include "engine/log.h"
@@ -13,6 +12,7 @@
 #include "engine/platform/sdl/frame_renderer.h"
 #include "engine/platform/sdl/offscreen.h"
 #include "engine/platform/sdl/sdl_platform.h"
+#include "engine/platform/sdl/touch_tracker.h"
 #include "engine/texture.h"
 #include "engine/world.h"
 
@@ -48,48 +48,27 @@ struct DesktopWindow::Impl {
   }
   Vec2 fromFinger(float nx, float ny) const { return {nx * out_w - area.x, ny * out_h - area.y}; }
 
-  void handleFinger(World& world, const SDL_TouchFingerEvent& f) {
-    Input& in = world.input();
-    if (f.type == SDL_FINGERDOWN) {
-      held_fingers += 1;
-      // Only one finger is followed. With multi-touch off, no other finger takes over until all
-      // are up; with it on, a finger still down takes over when the followed one lifts.
-      if (finger || mouse_down) return;
-      if (!in.multiTouchEnabled && held_fingers > 1) return;
-      finger = f.fingerId;
-      in.push({TouchPhase::Began, fromFinger(f.x, f.y)});
-    } else if (f.type == SDL_FINGERMOTION) {
-      if (finger && *finger == f.fingerId)
-        in.push({TouchPhase::Moved, fromFinger(f.x, f.y)});
-      else if (!finger && in.multiTouchEnabled && !mouse_down) {
-        finger = f.fingerId;
-        in.push({TouchPhase::Began, fromFinger(f.x, f.y)});
-      }
-    } else if (f.type == SDL_FINGERUP) {
-      held_fingers = std::max(0, held_fingers - 1);
-      if (finger && *finger == f.fingerId) {
-        in.push({TouchPhase::Ended, fromFinger(f.x, f.y)});
-        finger.reset();
-      }
-    }
-  }
-
   // False when the window was closed.
   bool pumpEvents(World& world) {
     SDL_Event e;
     Input& in = world.input();
+    auto push = [&in](const TouchTracker::Event& ev) {
+      if (ev) in.push(*ev);
+    };
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
         case SDL_QUIT:
           world.quit();
           return false;
         case SDL_WINDOWEVENT:
-          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             updateArea();
-          else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+          } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            push(touch.cancel());  // a press the window no longer sees cannot end as a tap
             world.pause(true);
-          else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+          } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
             world.pause(false);
+          }
           break;
         case SDL_APP_WILLENTERBACKGROUND:
           world.pause(true);
@@ -103,26 +82,27 @@ struct DesktopWindow::Impl {
           frame = std::make_unique<FrameRenderer>(renderer);
           break;
         case SDL_MOUSEBUTTONDOWN:
-          if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || finger)
-            break;
-          mouse_down = true;
-          in.push({TouchPhase::Began, fromWindowPoint(e.button.x, e.button.y)});
+          if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+            push(touch.mouseDown(fromWindowPoint(e.button.x, e.button.y)));
           break;
         case SDL_MOUSEMOTION:
-          if (e.motion.which == SDL_TOUCH_MOUSEID || !mouse_down) break;
-          in.push({TouchPhase::Moved, fromWindowPoint(e.motion.x, e.motion.y)});
+          if (e.motion.which != SDL_TOUCH_MOUSEID)
+            push(touch.mouseMove(fromWindowPoint(e.motion.x, e.motion.y)));
           break;
         case SDL_MOUSEBUTTONUP:
-          if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
-              !mouse_down)
-            break;
-          mouse_down = false;
-          in.push({TouchPhase::Ended, fromWindowPoint(e.button.x, e.button.y)});
+          if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+            push(touch.mouseUp(fromWindowPoint(e.button.x, e.button.y)));
           break;
         case SDL_FINGERDOWN:
+          push(touch.fingerDown(e.tfinger.fingerId, fromFinger(e.tfinger.x, e.tfinger.y),
+                                in.multiTouchEnabled));
+          break;
         case SDL_FINGERMOTION:
+          push(touch.fingerMove(e.tfinger.fingerId, fromFinger(e.tfinger.x, e.tfinger.y),
+                                in.multiTouchEnabled));
+          break;
         case SDL_FINGERUP:
-          handleFinger(world, e.tfinger);
+          push(touch.fingerUp(e.tfinger.fingerId, fromFinger(e.tfinger.x, e.tfinger.y)));
           break;
         default:
           break;
@@ -148,9 +128,7 @@ struct DesktopWindow::Impl {
   std::string renderer_name;
   GameArea area;
   int out_w = 0, out_h = 0;
-  bool mouse_down = false;
-  std::optional<SDL_FingerID> finger;
-  int held_fingers = 0;
+  TouchTracker touch;
   bool vsync = false;
   Clock::time_point opened;
   Log* log = nullptr;

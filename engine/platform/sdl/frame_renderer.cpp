@@ -186,17 +186,18 @@ void FrameRenderer::drawTextMesh(const DrawItem& item, const View& view) {
   style.tab_size = t.tabSize;
   const TextImage* img = texts_.get(t.text, style);
   if (!img) return;
-  const float k = em / px;  // the raster is a whole pixel size; this is the rest of the way
-  float w = img->width * k * sx / sy, h = img->height * k;
+  // The raster is the nearest whole pixel size and is drawn at its own size, on whole pixels, so
+  // glyphs stay sharp; only a squashed scale stretches it.
+  const float stretch = sx / sy;
+  const bool square = std::fabs(stretch - 1) < 0.01f;
+  const float w = square ? static_cast<float>(img->width) : img->width * stretch;
+  const float h = static_cast<float>(img->height);
   const SDL_FPoint c = view.toScreen(item.position);
   const int col = static_cast<int>(t.anchor) % 3, row = static_cast<int>(t.anchor) / 3;
   float left = c.x - w * 0.5f * col, top = c.y - h * 0.5f * row;
-  if (std::fabs(w - img->width) < 0.5f && std::fabs(h - img->height) < 0.5f) {
-    // Drawn at its own size: on whole pixels, so glyphs stay sharp.
-    w = static_cast<float>(img->width);
-    h = static_cast<float>(img->height);
-    left = std::round(c.x - w * 0.5f * col);
-    top = std::round(c.y - h * 0.5f * row);
+  if (square) {
+    left = std::round(left);
+    top = std::round(top);
   }
   SDL_FPoint q[4];
   corners(q, left, top, w, h, c.x, c.y, item.scale);
@@ -209,28 +210,22 @@ void FrameRenderer::drawUIText(const DrawItem& item, const View& view) {
   const float em = t.fontSize * kUiUnitsPerPixel * sy * view.ppu;
   const int px = static_cast<int>(std::lround(em));
   if (px < 2 || sx <= 0) return;
-  const float k = em / px;
   const float box_w = t.size.x * sx * view.ppu;
   TextStyle style;
   style.face = {t.font, false, false};
   style.px = px;
   style.align = toAlign(t.alignment);
   style.line_spacing = t.lineSpacing;
-  style.wrap_width = t.wrap ? std::max(1, static_cast<int>(box_w / k)) : 0;
+  style.wrap_width = t.wrap ? std::max(1, static_cast<int>(box_w)) : 0;
   const TextImage* img = texts_.get(t.text, style);
   if (!img) return;
-  float w = img->width * k, h = img->height * k;
+  // Drawn at its own size on whole pixels, as text meshes are.
+  const float w = static_cast<float>(img->width), h = static_cast<float>(img->height);
   const SDL_FPoint c = view.toScreen(item.position);
-  float left = t.alignment == TextMesh::Alignment::Left    ? c.x - box_w / 2
-               : t.alignment == TextMesh::Alignment::Right ? c.x + box_w / 2 - w
-                                                           : c.x - w / 2;
-  float top = c.y - h / 2;
-  if (std::fabs(k - 1) * std::max(w, h) < 0.5f) {
-    w = static_cast<float>(img->width);
-    h = static_cast<float>(img->height);
-    left = std::round(left);
-    top = std::round(top);
-  }
+  const float left = std::round(t.alignment == TextMesh::Alignment::Left    ? c.x - box_w / 2
+                                : t.alignment == TextMesh::Alignment::Right ? c.x + box_w / 2 - w
+                                                                            : c.x - w / 2);
+  const float top = std::round(c.y - h / 2);
   SDL_FPoint q[4];
   corners(q, left, top, w, h, c.x, c.y, item.scale);
   drawQuad(batch_, img->texture, q, {0, 0, 1, 1}, toSdl(t.color, item.alpha));
