@@ -2,9 +2,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <vector>
 
 #include "engine/input.h"
 #include "engine/log.h"
@@ -193,11 +196,20 @@ void DesktopWindow::run(World& world, const std::function<bool()>& before_step) 
   FrameLimiter limiter;
   auto last = Impl::Clock::now();
   bool first = true;
+  long frames = 0;
+  // Frame times after the first few, in 0.1 ms bins, for the pacing line at the end.
+  std::vector<int> bins(1000, 0);
+  long measured = 0;
   for (;;) {
     if (!m.pumpEvents(world)) break;
     if (before_step && !before_step()) break;
     const auto now = Impl::Clock::now();
-    world.step(std::chrono::duration<double>(now - last).count());
+    const double dt = std::chrono::duration<double>(now - last).count();
+    if (frames++ > 10) {
+      bins[std::min<size_t>(bins.size() - 1, static_cast<size_t>(dt * 10000))] += 1;
+      measured += 1;
+    }
+    world.step(dt);
     last = now;
     m.platform->poll();
     if (world.quitRequested() || world.quitting()) break;
@@ -213,6 +225,19 @@ void DesktopWindow::run(World& world, const std::function<bool()>& before_step) 
     }
     m.setVsync(world.time().vSyncCount > 0);
     if (!m.vsync) limiter.wait(world.time().targetFrameRate);
+  }
+  if (measured > 0) {
+    auto percentile = [&](double q) {
+      long seen = 0;
+      for (size_t i = 0; i < bins.size(); ++i)
+        if ((seen += bins[i]) >= q * measured) return (static_cast<double>(i) + 0.5) / 10;
+      return 100.0;
+    };
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "window: %ld frames; frame time median %.2f ms, 99th percentile %.2f ms", frames,
+                  percentile(0.5), percentile(0.99));
+    world.log().info(line);
   }
 }
 

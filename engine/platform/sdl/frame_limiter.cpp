@@ -10,11 +10,14 @@ void FrameLimiter::wait(int fps) {
   if (fps <= 0) fps = 60;
   const auto period = duration_cast<Clock::duration>(nanoseconds(1'000'000'000LL / fps));
   const auto now = Clock::now();
-  if (fps != fps_ || next_ == Clock::time_point{} || now > next_ + period) {
+  if (fps != fps_ || next_ == Clock::time_point{}) {
     fps_ = fps;
-    next_ = now + period;  // first frame, a new rate, or far behind: start over from now
-  } else {
-    next_ += period;
+    next_ = now;  // first frame or a new rate: the schedule starts here
+  }
+  next_ += period;
+  if (now >= next_) {
+    next_ = now;  // ran late: go on at once, and let the schedule restart from here
+    return;
   }
   const auto wake = next_ - margin_;
   if (Clock::now() < wake) {

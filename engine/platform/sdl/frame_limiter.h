@@ -9,8 +9,9 @@ namespace sorvane {
 class FrameLimiter {
  public:
   using Clock = std::chrono::steady_clock;
-  // Waits until the next frame is due at fps frames per second (<= 0 means 60). A frame that ran
-  // late restarts the schedule from now rather than hurrying later frames to catch up.
+  // Waits until the next frame is due at fps frames per second (<= 0 means 60). After a frame
+  // that ran late it returns at once and the schedule restarts from then, so later frames are
+  // not hurried to catch up.
   void wait(int fps);
   std::chrono::nanoseconds spinMargin() const { return margin_; }
 
