@@ -93,9 +93,20 @@ GameObject* World::build(const TemplateNode& node, GameObject* parent, int depth
   GameObject* obj = nullptr;
   if (!node.templateRef.empty()) {
     auto tpl = depth < kMaxNesting ? resources_->loadTemplate(node.templateRef) : nullptr;
-    if (depth >= kMaxNesting)
-      log_->warning("template \"" + node.templateRef + "\" nested too deep; left empty");
-    obj = tpl ? build(*tpl, parent, depth + 1, configure) : createObject(node.templateRef, parent);
+    // A template inside itself would repeat down to the depth limit, and two copies of itself
+    // per level make that 2^16 objects: it is built once, and the inner copy is left empty.
+    const bool cycle =
+        tpl && std::find(building_.begin(), building_.end(), tpl.get()) != building_.end();
+    if (depth >= kMaxNesting || cycle)
+      log_->warning("template \"" + node.templateRef + "\" nested too deep" +
+                    (cycle ? " (it includes itself)" : "") + "; left empty");
+    if (tpl && !cycle) {
+      building_.push_back(tpl.get());
+      obj = build(*tpl, parent, depth + 1, configure);
+      building_.pop_back();
+    } else {
+      obj = createObject(node.templateRef, parent);
+    }
     if (node.hasName) obj->setName(node.name);
   } else {
     obj = createObject(node.name, parent);
@@ -170,7 +181,9 @@ GameObject* World::instantiate(std::string_view template_name, GameObject* paren
     return createObject(std::string(base), parent);
   }
   std::vector<std::pair<Component*, const Value*>> configure;
+  building_.push_back(tpl.get());
   GameObject* obj = build(*tpl, parent, 0, configure);
+  building_.pop_back();
   awakeAll(configure, 0);
   return obj;
 }

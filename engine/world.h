@@ -147,6 +147,7 @@ class World {
   std::vector<Component*> ordered_;  // components_ sorted by class order, kept between frames
   std::vector<GameObject*> pending_destroy_;
   std::vector<std::pair<GameObject*, const TemplateNode*>> pending_overrides_;
+  std::vector<const TemplateNode*> building_;  // the templates being built, outermost first
   std::map<std::string, Verb, std::less<>> verbs_;
   bool quitting_ = false;
   bool quit_requested_ = false;
