@@ -144,6 +144,7 @@ void DataCode::awake() {
 }
 
 void DataCode::describe(ClassBuilder<DataCode>& c) {
+  describeQA(c);  // the current quiz question (data_code_qa.cpp)
   for (const Setting& s : SETTINGS) {
     switch (s.kind) {
       case Kind::Text:

@@ -125,6 +125,20 @@ class DataCode : public Component {
   void awake() override;
   static void describe(ClassBuilder<DataCode>& c);
 
+  // ---- Quiz deck (data_code_qa.cpp) ----
+  // The parsed "Datas/QAJson": an object of "element0" ... "element299", each {MES, YES, NO};
+  // null until createQA finds an object. A missing deck or member reads as empty texts.
+  Value DictionaryQA;
+  std::string DATA_QA_MES;  // the current question
+  std::string DATA_QA_YES;  // its first answer
+  std::string DATA_QA_NO;   // its second answer
+  void start() override;    // first frame: createQA
+  void createQA();
+  void setQA(int index);
+  void clearQA();
+  static void describeQA(ClassBuilder<DataCode>& c);
+  // ---- end of quiz deck ----
+
  private:
   const Cell& stage(int index, int column) const;
   const Cell& chara(int index, int column) const;

@@ -37,8 +37,35 @@ void MainProcessCode::describe(ClassBuilder<MainProcessCode>& c) {
   c.method("setRewardCheck", &MainProcessCode::setRewardCheck);
   c.method("setRewardDismissed", &MainProcessCode::setRewardDismissed);
   c.method("invokeShowTrap", &MainProcessCode::invokeShowTrap);
+  // The popups by name, so messages and delayed calls can open and close them.
+  c.method("showNetworkErrorPopup", &MainProcessCode::showNetworkErrorPopup);
+  c.method("hideNetworkErrorPopup", &MainProcessCode::hideNetworkErrorPopup);
+  c.method("showReviewPopup", &MainProcessCode::showReviewPopup);
+  c.method("hideReviewPopup", &MainProcessCode::hideReviewPopup);
   c.method("showConfigPopup", &MainProcessCode::showConfigPopup);
+  c.method("hideConfigPopup", &MainProcessCode::hideConfigPopup);
+  c.method("showCharaSelectPopup", &MainProcessCode::showCharaSelectPopup);
+  c.method("hideCharaSelectPopup", &MainProcessCode::hideCharaSelectPopup);
+  c.method("showCharaInfoPopup", &MainProcessCode::showCharaInfoPopup);
+  c.method("hideCharaInfoPopup", &MainProcessCode::hideCharaInfoPopup);
+  c.method("showCharaStepPopup", &MainProcessCode::showCharaStepPopup);
+  c.method("hideCharaStepPopup", &MainProcessCode::hideCharaStepPopup);
+  c.method("showCharaOpenPopup", &MainProcessCode::showCharaOpenPopup);
+  c.method("hideCharaOpenPopup", &MainProcessCode::hideCharaOpenPopup);
+  c.method("showHintCheckPopup", &MainProcessCode::showHintCheckPopup);
+  c.method("hideHintCheckPopup", &MainProcessCode::hideHintCheckPopup);
+  c.method("showHintCheck2Popup", &MainProcessCode::showHintCheck2Popup);
+  c.method("hideHintCheck2Popup", &MainProcessCode::hideHintCheck2Popup);
+  c.method("showHintPopup", &MainProcessCode::showHintPopup);
+  c.method("hideHintPopup", &MainProcessCode::hideHintPopup);
+  c.method("showTutoEndPopup", &MainProcessCode::showTutoEndPopup);
+  c.method("hideTutoEndPopup", &MainProcessCode::hideTutoEndPopup);
+  c.method("showContinuePopup", &MainProcessCode::showContinuePopup);
+  c.method("hideContinuePopup", &MainProcessCode::hideContinuePopup);
   c.method("showQAPopup", &MainProcessCode::showQAPopup);
+  c.method("hideQAPopup", &MainProcessCode::hideQAPopup);
+  c.method("showLifeIn", &MainProcessCode::showLifeIn);
+  c.method("showLifeOut", &MainProcessCode::showLifeOut);
 
   c.field("resourceCode", componentPath<&MainProcessCode::resourceCode>());
   c.field("openingCode", componentPath<&MainProcessCode::openingCode>());
