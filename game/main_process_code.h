@@ -135,6 +135,11 @@ class MainProcessCode : public Component {
   void setRewardCheck(bool flag) { max_reward_check = flag; }
   void setRewardDismissed(bool flag) { max_reward_dismissed = flag; }
 
+  // --- Analytics (analytics_event.cpp) ---
+  // A custom event with the one value data_name -> data_param, to the engine's analytics.
+  void sendUACustomEvent(const std::string& event_name, const std::string& data_name,
+                         int data_param);
+
   // --- Class-wide state ---
   ResourceCode* resourceCode = nullptr;
   OpeningCode* openingCode = nullptr;
