@@ -1,10 +1,15 @@
 #include "engine/registry.h"
 #include "game/register.h"
+#include "services/facebook_code.h"
+#include "services/ga_code.h"
+#include "services/tenjin_code.h"
 
 namespace sorvane {
 
 void registerServiceComponents(ComponentRegistry& registry) {
-  (void)registry;
+  registry.add<FacebookCode>("FacebookCode");
+  registry.add<GACode>("GACode");
+  registry.add<TenjinCode>("TenjinCode");
 }
 
 }  // namespace sorvane
