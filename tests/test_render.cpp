@@ -217,6 +217,20 @@ TEST_F(DemoFrame, TextIsDrawn) {
   EXPECT_EQ(count(*f, palette("text"), top, bottom), 0);
 }
 
+TEST_F(DemoFrame, CharactersTheFontLacksComeFromAnotherFace) {
+  // U+1D49C is only in DejaVu Math TeX Gyre; U+3042 and U+3044 are in no installed face, so both
+  // come out as the same missing-glyph box. A working fallback draws the first differently.
+  auto* body = tw->find("demoStyle/type/body")->getComponent<TextMesh>();
+  auto drawn = [&](const char* text) {
+    body->text = text;
+    return frame()->rgba;
+  };
+  const auto script_a = drawn("\xF0\x9D\x92\x9C"), hiragana_a = drawn("\xE3\x81\x82"),
+             hiragana_i = drawn("\xE3\x81\x84");
+  EXPECT_EQ(hiragana_a, hiragana_i);
+  EXPECT_NE(script_a, hiragana_a);
+}
+
 TEST_F(DemoFrame, WrappedTextTakesMoreLinesInANarrowerBox) {
   auto* text = tw->find("demoStyle/popup/anim/base/Canvas/Text")->getComponent<UIText>();
   auto rowsWithText = [&] {

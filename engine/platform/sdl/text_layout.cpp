@@ -295,7 +295,10 @@ SDL_Surface* rasteriseText(FontLibrary& fonts, const std::string& text, const Te
       i = j;
     }
   }
-  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, right, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  // A runaway string is cut rather than given a picture of any size.
+  constexpr int kMaxSide = 8192;
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(
+      0, std::min(right, kMaxSide), std::min(height, kMaxSide), 32, SDL_PIXELFORMAT_ARGB8888);
   if (out) {
     SDL_FillRect(out, nullptr, 0);
     for (const Piece& p : pieces) blendOver(out, p.surface, p.x, p.y);
