@@ -101,7 +101,9 @@ void FrameRenderer::render(World& world, GameArea area, const Toast& toast) {
   SDL_RenderSetClipRect(renderer_, &clip);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
-  const std::vector<DrawItem> items = collectDrawList(world);
+  // An empty viewport shows nothing (SDL would take an empty clip as no clip at all).
+  const std::vector<DrawItem> items =
+      clip.w > 0 && clip.h > 0 ? collectDrawList(world) : std::vector<DrawItem>{};
   for (const DrawItem& item : items) {
     const Renderer* r = item.renderer;
     if (dynamic_cast<const Sprite*>(r))
