@@ -86,7 +86,7 @@ def manifest_text(m):
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--out", default=os.path.join(ROOT, "assets", "Art"))
-    ap.add_argument("--only", help="fnmatch pattern over Folder/name; skips the manifest")
+    ap.add_argument("--only", help="fnmatch pattern over Folder/name (the manifest keeps the other entries)")
     ap.add_argument("--sheet", default=os.path.join(ROOT, "docs", "art", "contact_sheet.png"))
     args = ap.parse_args()
 
@@ -101,11 +101,15 @@ def main():
         done.append((folder, name, kind, cv))
         print(f"{key:32s} {cv.w}x{cv.h}", flush=True)
 
-    if not args.only:
-        files = {f"{f}/{n}.png": {"w": cv.w, "h": cv.h, "kind": k} for f, n, k, cv in done}
-        manifest = {"generator": "tools/gen_art.py", "design_size": [640, 1136], "kinds": KINDS, "files": files}
-        with open(os.path.join(args.out, "manifest.json"), "w") as fh:
-            fh.write(manifest_text(manifest))
+    path = os.path.join(args.out, "manifest.json")
+    files = {}
+    if args.only and os.path.exists(path):
+        with open(path) as fh:
+            files = json.load(fh)["files"]  # a partial run updates only the pictures it drew
+    files.update({f"{f}/{n}.png": {"w": cv.w, "h": cv.h, "kind": k} for f, n, k, cv in done})
+    manifest = {"generator": "tools/gen_art.py", "design_size": [640, 1136], "kinds": KINDS, "files": files}
+    with open(path, "w") as fh:
+        fh.write(manifest_text(manifest))
     os.makedirs(os.path.dirname(args.sheet), exist_ok=True)
     order = ["Bg", "Chara0", "Chara1", "Chara2", "Chara3", "Chara4", "UI"]
     contact_sheet(sorted(done, key=lambda it: order.index(it[0]) if it[0] in order else len(order)), args.sheet)

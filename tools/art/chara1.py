@@ -48,8 +48,8 @@ def idle_lamp():
     cv = chara_canvas()
 
     def talk(c):
-        bubble(c, 16, 30, 180, 64, WHITE, tail=(150, 150))
-        font.draw(c, "HELLO, LAMP?", 106, 52, 18, "#5a6b8a", width=3.6)
+        bubble(c, 10, 30, 200, 64, WHITE, tail=(150, 150))
+        font.draw(c, "HELLO, LAMP?", 110, 54, 16, "#5a6b8a", width=3.4)
         group(c, [R(22, 432, 88, 14, 5, "#b9773f")])
         pr.lantern(c, 66, 396, 0.9, lit=False)
         font.draw(c, "...", 66, 300, 22, "#9aa8c8", width=5)

@@ -153,16 +153,18 @@ def seashell():
 def idle_lost():
     cv = chara_canvas()
 
-    def signpost(c):
-        group(c, [R(52, 160, 14, 330, 5, "#b9773f"),
-                  P([(66, 170), (150, 170), (166, 188), (150, 206), (66, 206)], "#e0c9a6"),
-                  P([(52, 226), (-10, 226), (-24, 244), (-10, 262), (52, 262)], "#e0c9a6")])
-        font.draw(c, "BANK", 108, 182, 12, "#4a2f3a", width=2.6)
-        font.draw(c, "BAKERY", 14, 238, 10, "#4a2f3a", width=2.4)
-        question_marks(c, [(320, 60, 40, 14), (260, 40, 28, -12), (360, 140, 26, 20)])
+    def signpost(c):  # drawn behind the figure, so in its frame (shifted by dx = 60)
+        group(c, [R(-7, 160, 14, 330, 5, "#b9773f"),
+                  P([(7, 170), (83, 170), (99, 188), (83, 206), (7, 206)], "#e0c9a6"),
+                  P([(-7, 226), (-49, 226), (-57, 244), (-49, 262), (-7, 262)], "#e0c9a6")])
+        font.draw(c, "BANK", 47, 182, 12, "#4a2f3a", width=2.6)
+        font.draw(c, "BAKERY", -30, 240, 8, "#4a2f3a", width=2.1)
 
-    figure(cv, ST, eyes="open", brows="worried", mouth="wobble", blush=0.3, arms=("hold", "hold"), look=-6, dx=30,
-           mid=[held(p2.map_paper, 200, 318, 0.9, 180)], fx=[signpost])
+    grip = ((136, 352), (146, 324))
+    figure(cv, ST, eyes="open", brows="worried", mouth="wobble", blush=0.3, arms=(grip, grip), look=-6, dx=60,
+           back=[signpost],
+           mid=[held(p2.map_paper, 200, 318, 0.9, 180)],
+           fx=[lambda c: question_marks(c, [(320, 60, 40, 14), (262, 36, 28, -12), (364, 150, 26, 20)])])
     return cv
 
 

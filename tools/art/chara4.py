@@ -79,7 +79,7 @@ def blanket():
 def idle_no_taste():
     cv = chara_canvas()
     figure(cv, ST, eyes="tired", brows="sad", mouth="frown", blush=0.1, arms=("down", "out"),
-           fx=[held(pr.rain_cloud, 200, 30, 1.0), held(p2.plate, 346, 330, 0.7), lambda c: word(c, "NOPE.", 340, 250, 20,
+           fx=[held(pr.rain_cloud, 200, 30, 1.0), held(p2.plate, 346, 330, 0.7), lambda c: word(c, "NOPE.", 330, 200, 20,
                                                                                                  "#9aa8c8", 8)])
     return cv
 

@@ -148,7 +148,7 @@ def difficulty(d):
     return cv
 
 
-for _d in range(1, 6):
+for _d in range(0, 6):
     picture(F, "difficulty_%d" % _d, "ui")(lambda d=_d: difficulty(d))
 
 
