@@ -130,6 +130,15 @@ class MainProcessCode : public Component {
   void hideADGRectangle(int type);
   void loadADGRectangle(int type);
   void finishADGRectangle();  // at quit: both rectangle instances
+  void checkAndShowInterStitial();
+  void checkAndShowReward();
+  void checkAndShowBanner();  // a per-frame pacing step for the mediation banner
+  int checkRectangleAdPercent(const std::string& str);  // 0 banner SDK, 1 none, 2 second SDK
+  void checkInterstitialCount();  // one interstitial opportunity: counts, asks when due
+  // The weights "a,b,c" (a bad or missing field counts as 0 and is described in *warning), and
+  // the rectangle source that a draw n of 1..100 gives for them.
+  static std::array<int, 3> parseRectanglePercent(std::string_view str, std::string* warning);
+  static int rectangleAdSource(const std::array<int, 3>& weights, int n);
   void setInterStitialCheck(bool flag) { max_interstitial_check = flag; }
   void setInterStitialDismissed(bool flag) { max_interstitial_dismissed = flag; }
   void setRewardCheck(bool flag) { max_reward_check = flag; }
@@ -269,6 +278,7 @@ class MainProcessCode : public Component {
   void showAnimatedPopup(GameObject* popup, bool& flag);
   void hideAnimatedPopup(GameObject* popup, bool& flag);
   void drawQuestion();
+  void showRectanglePopup(GameObject* frame, const std::string& weights, int slot);
 };
 
 }  // namespace sorvane
