@@ -1,6 +1,6 @@
-// The loading screen: waits for the master data before the opening can start.
-// Scene controller of main state STATE_RESOURCE; its screen is built from
-// "Prefabs/prefabResourceBase".
+// The loading screen: downloads the master data, which every later screen needs, and offers a
+// retry after a failed download. Scene controller of main state STATE_RESOURCE; its screen is
+// built from "Prefabs/prefabResourceBase".
 #pragma once
 
 #include "engine/registry.h"
@@ -8,12 +8,32 @@
 
 namespace sorvane {
 
+class ConnectionCode;
+
 class ResourceCode : public SceneController {
  public:
+  // Sub-states, kept in the game controller's sub_state.
+  static constexpr int SUB_START = 0;          // start a download
+  static constexpr int SUB_WAIT = 1;           // a download is running
+  static constexpr int SUB_SUCCESS = 2;        // start the banner and leave
+  static constexpr int SUB_ERROR = 3;          // failed; wait for the retry button
+  static constexpr float LOADING_TIME = 2.0f;  // seconds the screen shows before the download
+
+  // The retry button and the loading marks, under the screen's root.
+  static constexpr const char* PATH_RETRY = "anim/base/retry";
+  static constexpr const char* PATH_LOADING = "anim/base/loading";
+
   ResourceCode();
   static void describe(ClassBuilder<ResourceCode>& c);
 
+  void awake() override;  // finds the downloader
   void init() override;
+  void process() override;
+
+  ConnectionCode* connectionCode = nullptr;
+
+ private:
+  void showRetry(bool on);  // the retry button, or the loading marks
 };
 
 }  // namespace sorvane

@@ -1,9 +1,12 @@
 #include "scenes/scene_controller.h"
 
+#include "data/data_code.h"
 #include "engine/log.h"
 #include "engine/object.h"
+#include "engine/renderables.h"
 #include "engine/world.h"
 #include "game/main_process_code.h"
+#include "sound/sound_code.h"
 
 namespace sorvane {
 
@@ -26,6 +29,16 @@ MainProcessCode* SceneController::main() {
   return mainProcessCode;
 }
 
+DataCode* SceneController::data() {
+  MainProcessCode* m = main();
+  return m ? m->dataCode : nullptr;
+}
+
+SoundCode* SceneController::sound() {
+  MainProcessCode* m = main();
+  return m ? m->soundCode : nullptr;
+}
+
 void SceneController::enterScene() {
   MainProcessCode* m = main();
   if (!m) {
@@ -45,8 +58,74 @@ void SceneController::destroy() {
   object_ = nullptr;
 }
 
+GameObject* SceneController::objectAt(std::string_view path) const {
+  return object_ ? object_->find(path) : nullptr;
+}
+
+void SceneController::setActiveAt(std::string_view path, bool on) {
+  if (GameObject* o = objectAt(path)) o->setActive(on);
+}
+
+void SceneController::setTextAt(std::string_view path, const std::string& text) {
+  GameObject* o = objectAt(path);
+  if (!o) return;
+  if (auto* t = o->getComponent<TextMesh>()) t->text = text;
+  if (auto* t = o->getComponent<UIText>()) t->text = text;
+}
+
+void SceneController::setImageAt(std::string_view path, const std::string& image) {
+  GameObject* o = objectAt(path);
+  if (auto* sprite = o ? o->getComponent<Sprite>() : nullptr) sprite->image = image;
+}
+
+void SceneController::playClip(std::string_view path, std::string_view clip) {
+  if (MainProcessCode* m = main())
+    m->setAnimation(MainProcessCode::animationAt(object_, path), clip);
+}
+
+void SceneController::clickSound() {
+  if (MainProcessCode* m = main()) m->playClickSound();
+}
+
+void SceneController::playMenuMusic() {
+  SoundCode* s = sound();
+  if (s && s->checkBGM() != 0) s->playBGM(0, true);
+}
+
+bool SceneController::startRewardVideo() {
+  MainProcessCode* m = main();
+  if (!m) return false;
+  // The bridge answers inside the send by setting max_reward_check.
+  world().sendMessage("MaxCode", "reward_check");
+  if (!m->max_reward_check) return false;
+  world().call(*m, "checkAndShowReward");
+  return true;
+}
+
+bool SceneController::takeRewardDismissed() {
+  MainProcessCode* m = main();
+  if (!m || !m->max_reward_dismissed) return false;
+  m->max_reward_dismissed = false;
+  return true;
+}
+
+void SceneController::interstitialOpportunity() {
+  MainProcessCode* m = main();
+  if (!m) return;
+  m->interstitial_count += 1;
+  const int every = data() ? data()->SYSTEM_INTERSTITIAL_COUNT : 0;
+  if (m->interstitial_count >= every) {
+    m->interstitial_count = 0;
+    world().call(*m, "checkAndShowInterStitial");
+  }
+}
+
 std::string SceneController::objectBasePath() const {
   return object_ ? object_->path() : "";
+}
+
+std::string SceneController::mainProcessCodePath() const {
+  return mainProcessCode ? mainProcessCode->gameObject().path() : "";
 }
 
 }  // namespace sorvane

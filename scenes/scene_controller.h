@@ -4,14 +4,17 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/component.h"
 #include "engine/registry.h"
 
 namespace sorvane {
 
+class DataCode;
 class GameObject;
 class MainProcessCode;
+class SoundCode;
 
 class SceneController : public Component {
  public:
@@ -37,6 +40,25 @@ class SceneController : public Component {
   // destroyAll; main_state = own state, sub_state = 0, wait_timer = 0; the template built.
   void enterScene();
   MainProcessCode* main();  // the game controller, also before this component's first frame
+  DataCode* data();         // the master data; nullptr when the scene lacks it
+  SoundCode* sound();       // the sound channels; nullptr when the scene lacks them
+
+  // --- The screen instance, by path under its root; a missing object is skipped ---
+  GameObject* objectAt(std::string_view path) const;
+  void setActiveAt(std::string_view path, bool on);
+  void setTextAt(std::string_view path, const std::string& text);    // TextMesh or UIText
+  void setImageAt(std::string_view path, const std::string& image);  // a Sprite's picture
+  void playClip(std::string_view path, std::string_view clip);       // from its start, speed 1
+
+  // --- Shared steps of the screens ---
+  void clickSound();     // effect 0, counted: before every accepted button
+  void playMenuMusic();  // music 0 looping, unless it is already the current music
+  // Asks the mediation bridge whether a rewarded video is loaded and, if so, starts it.
+  bool startRewardVideo();
+  // True once, in the first frame after the started video was dismissed.
+  bool takeRewardDismissed();
+  // A place where an interstitial may show: every SYSTEM_INTERSTITIAL_COUNT-th opportunity.
+  void interstitialOpportunity();
 
   // Registers the four contract operations and the screen instance as "object<Name>Base".
   template <class T>
@@ -47,10 +69,13 @@ class SceneController : public Component {
     c.method("destroy", &T::destroy);
     c.field(object_field,
             std::function<Value(const T&)>([](const T& t) { return Value(t.objectBasePath()); }));
+    c.field("mainProcessCode", std::function<Value(const T&)>(
+                                   [](const T& t) { return Value(t.mainProcessCodePath()); }));
   }
 
  private:
   std::string objectBasePath() const;
+  std::string mainProcessCodePath() const;
   int state_;
   std::string field_;
   std::string prefab_;

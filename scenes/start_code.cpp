@@ -1,5 +1,8 @@
 #include "scenes/start_code.h"
 
+#include <string>
+
+#include "data/data_code.h"
 #include "game/main_process_code.h"
 
 namespace sorvane {
@@ -9,10 +12,46 @@ StartCode::StartCode() : SceneController(MainProcessCode::STATE_START, "prefabSt
 void StartCode::describe(ClassBuilder<StartCode>& c) {
   describeScene(c, "objectStartBase");
   c.method("charaInfoFinish", &StartCode::charaInfoFinish);
+  c.method("invokeToCharaInfoPopup", &StartCode::invokeToCharaInfoPopup);
+  c.method("invokeToPlay", &StartCode::invokeToPlay);
 }
 
 void StartCode::init() {
   enterScene();
+  playMenuMusic();
+  setStatus();
+  invoke("invokeToCharaInfoPopup", POPUP_DELAY);
+}
+
+void StartCode::setStatus() {
+  MainProcessCode* m = main();
+  if (!m) return;
+  const int k = m->current_stage;
+  for (int i = 0; i < PORTRAITS; ++i)
+    setActiveAt("anim/base/patient/portrait/s" + std::to_string(i), i == k);
+  setTextAt("anim/base/patient/plate/name", data() ? data()->getChara_NAME(k).value_or("") : "");
+}
+
+void StartCode::invokeToCharaInfoPopup() {
+  if (MainProcessCode* m = main()) m->showCharaInfoPopup();
+}
+
+void StartCode::charaInfoFinish() {
+  invoke("invokeToPlay", LEAVE_DELAY);
+}
+
+void StartCode::invokeToPlay() {
+  MainProcessCode* m = main();
+  if (!m) return;
+  const int k = m->current_stage;
+  // A finished patient is treated again from the first step.
+  if (k >= 0 && k < MainProcessCode::SAVE_STAGE_COUNT && data() &&
+      m->data_step[k] == data()->getChara_STEP_MAX(k)) {
+    m->current_step = 0;
+    m->data_step[k] = 0;
+    m->saveData();
+  }
+  m->setChangeState(MainProcessCode::STATE_PLAY, 0);
 }
 
 }  // namespace sorvane
