@@ -1,0 +1,331 @@
+// The play scene's frame: the big note's input, judging a treatment, and the sub-states that run a
+// step from the choice through the reaction and the hearts to the step popups.
+#include "data/data_code.h"
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/world.h"
+#include "game/input_code.h"
+#include "game/main_process_code.h"
+#include "play/play_code.h"
+#include "sound/sound_code.h"
+
+namespace sorvane {
+
+using IC = InputCode;
+
+namespace {
+
+enum SubState {
+  SUB_WAIT = 0,       // the player's buttons, or an auto-pass
+  SUB_REACTION = 1,   // the reaction to a judged choice
+  SUB_HEARTS = 2,     // about to change the hearts
+  SUB_HEART_FX = 3,   // the heart-in or heart-out display
+  SUB_POPUP = 5,      // before and while a step popup is up
+  SUB_ADVANCE = 6,    // one step on
+  SUB_RETREAT = 7,    // one step back
+  SUB_FATAL = 10,     // the fatal reaction; the continue offer follows
+  SUB_CLEARED = 11,   // the last step passed; the clear scene follows
+  SUB_FINISHED = 99,  // nothing runs
+};
+
+constexpr int kMenuCells = 7;
+constexpr int kLifeMiss = 1;
+constexpr int kLifeDead = 10;
+constexpr float kSkipScale = 4.0f;
+
+// The step columns STEP0..STEP9 of a stage row; other steps read as empty.
+std::string stepText(const DataCode& d, int row, int step) {
+  using Reader = const DataCode::Cell& (DataCode::*)(int) const;
+  static constexpr Reader kColumns[] = {
+      &DataCode::getStage_STEP0, &DataCode::getStage_STEP1, &DataCode::getStage_STEP2,
+      &DataCode::getStage_STEP3, &DataCode::getStage_STEP4, &DataCode::getStage_STEP5,
+      &DataCode::getStage_STEP6, &DataCode::getStage_STEP7, &DataCode::getStage_STEP8,
+      &DataCode::getStage_STEP9};
+  if (step < 0 || step > 9) return std::string();
+  return (d.*kColumns[step])(row).value_or("");
+}
+
+}  // namespace
+
+// One branch a frame: the reward wait, the big note, an open step popup, or the sub-state step.
+void PlayCode::process() {
+  if (!main()) return;
+  if (reward_wait) {
+    rewardWait();
+  } else if (note_mode == 1) {
+    noteInput();
+  } else if (popupStepSuccess || popupStepMiss) {
+    pageInput();
+  } else {
+    subStateStep();
+  }
+}
+
+void PlayCode::noteInput() {
+  MainProcessCode* m = main();
+  if (m->checkInput(IC::INPUT_BUTTON_CLOSE)) {
+    if (tutorialBlocks(IC::INPUT_BUTTON_CLOSE)) return;
+    clickSound();
+    closeNote();
+    invoke("invokeToNoteIn", 0.3);
+  }
+  if (m->checkInput(IC::INPUT_BUTTON_HINT)) {
+    if (tutorialBlocks(IC::INPUT_BUTTON_HINT)) return;
+    clickSound();
+    closeNote();
+    DataCode* d = data();
+    // The hint costs a store review until the player has once agreed to one, then a video.
+    if (m->data_is_review != 0 || (d && d->IGNORE_REVIEW_TO_HINT != 0))
+      m->showHintCheckPopup();
+    else
+      m->showHintCheck2Popup();
+  }
+  const int k = m->checkCellInput();
+  if (k == -1) return;
+  if (m->data_tuto == 0 && k != 2) return;  // the tutorial's choice is cell 2
+
+  clickSound();
+  const std::string text = judge(k);
+  closeNote();
+  m->sub_state = SUB_REACTION;
+  timer = 0.5f;
+  chara_anim_timer = 0.1f;
+  if (m->data_tuto == 0 && text == "SUCCESS" && m->current_stage == 0 && m->current_step == 0) {
+    m->data_tuto = 1;
+    tuto_end = 1;
+    m->saveData();
+    setFinger();
+  }
+}
+
+void PlayCode::closeNote() {
+  note_mode = 0;
+  playClip("anim/base/note_big/anim", "note_big_out");
+}
+
+// Judges menu item k at the current step; an auto-pass order turns any text into "SUCCESS".
+std::string PlayCode::judge(int k) {
+  MainProcessCode* m = main();
+  DataCode* d = data();
+  std::string text = d ? stepText(*d, m->current_stage * kMenuCells + k, m->current_step) : "";
+  if (m->success_index != -1) {
+    m->success_index = -1;
+    text = "SUCCESS";
+  }
+  world().log().info("******* step data is:" + text);
+
+  // A neutral reaction still showing must not come back over this one.
+  cancelInvoke("invokeSetCharaAnimChangeToNull");
+  cancelInvoke("invokeToNoteIn");
+
+  if (text == "SUCCESS") {
+    success = true;
+    chara_anim_type = 0;  // the reaction runs from phase 1 whatever showed before
+    setSkip(true);
+  } else {
+    success = false;
+    life = text == "MISS" ? kLifeMiss : text == "DEAD" ? kLifeDead : 0;
+  }
+  return text;
+}
+
+bool PlayCode::countDown() {
+  timer -= world().time().deltaTime;
+  return !(timer > 0);
+}
+
+void PlayCode::setTimeScale(float scale) {
+  world().time().timeScale = scale;
+  if (SoundCode* s = sound()) {
+    s->setBGMPitch(scale);
+    s->setSEPitch(scale);
+  }
+}
+
+void PlayCode::subStateStep() {
+  MainProcessCode* m = main();
+  switch (m->sub_state) {
+    case SUB_WAIT:
+      if (m->success_index == -1) {
+        playerButtons();
+      } else {
+        clickSound();
+        judge(m->success_index);
+        invoke("invokeToNoteOut", 0);
+        m->sub_state = SUB_REACTION;
+        timer = 0.5f;
+        chara_anim_timer = 0.1f;
+      }
+      break;
+    case SUB_REACTION:
+      reactionStep();
+      break;
+    case SUB_HEARTS:
+      if (!countDown()) break;
+      if (success) {
+        m->showLifeIn(0);
+        m->sub_state = SUB_HEART_FX;
+        timer = 2.5f;
+      } else {
+        setLife(-1);
+        m->showLifeOut(0);
+        m->sub_state = SUB_HEART_FX;
+        timer = 1.5f;
+      }
+      break;
+    case SUB_HEART_FX:
+      if (!countDown()) break;
+      if (success) {
+        setLife(1);
+        if (m->current_step + 1 >= stepMax()) {
+          m->sub_state = SUB_CLEARED;
+          timer = 1.0f;
+        } else if (tuto_end == 1) {
+          tuto_end = 0;
+          m->sub_state = SUB_POPUP;
+          timer = 2.0f;
+          m->showTutoEndPopup();
+        } else {
+          m->sub_state = SUB_POPUP;
+          timer = 2.0f;
+        }
+      } else {
+        m->sub_state = SUB_POPUP;
+        timer = 2.0f;
+      }
+      break;
+    case SUB_POPUP:
+      if (!countDown()) break;
+      if (success)
+        showPopupStepSuccess();
+      else
+        showPopupStepMiss();
+      if (SoundCode* s = sound(); s && s->checkBGM() != 0) s->playBGM(0, true);
+      break;
+    case SUB_ADVANCE: {
+      const size_t c = static_cast<size_t>(m->current_stage);
+      m->current_step += 1;
+      if (c < m->data_step.size()) {
+        m->data_step[c] = m->current_step;
+        if (m->data_step_finish[c] < m->data_step[c]) m->data_step_finish[c] = m->current_step;
+      }
+      stepChangeTail();
+      break;
+    }
+    case SUB_RETREAT: {
+      const size_t c = static_cast<size_t>(m->current_stage);
+      m->current_step -= 1;
+      if (c < m->data_step.size()) m->data_step[c] = m->current_step;
+      stepChangeTail();
+      break;
+    }
+    case SUB_FATAL:
+      if (!countDown()) break;
+      m->sub_state = SUB_FINISHED;
+      timer = 0;
+      m->showContinuePopup();
+      break;
+    case SUB_CLEARED:
+      if (!countDown()) break;
+      m->sub_state = SUB_FINISHED;
+      timer = 0;
+      invoke("invokeToSuccess", 0);
+      break;
+    default:
+      break;
+  }
+}
+
+void PlayCode::stepChangeTail() {
+  main()->saveData();
+  setCharaAnim("null", 0);
+  invoke("invokeToCharaStepPopup", 0.5);
+  main()->sub_state = SUB_WAIT;
+}
+
+void PlayCode::playerButtons() {
+  MainProcessCode* m = main();
+  if (m->checkInput(IC::INPUT_BUTTON_BACK)) {
+    if (tutorialBlocks(IC::INPUT_BUTTON_BACK)) return;
+    clickSound();
+    m->setChangeState(MainProcessCode::STATE_STAGE, 0);
+  }
+  if (m->checkInput(IC::INPUT_BUTTON_CONFIG)) {
+    if (tutorialBlocks(IC::INPUT_BUTTON_CONFIG)) return;
+    clickSound();
+    m->showConfigPopup();
+  }
+  if (m->checkInput(IC::INPUT_BUTTON_CULTE)) {
+    if (tutorialBlocks(IC::INPUT_BUTTON_CULTE)) return;
+    clickSound();
+    m->showCharaInfoPopup();
+    if (tuto_step == 0) {
+      tuto_step = 1;
+      setFinger();
+    }
+  }
+  if (m->checkInput(IC::INPUT_BUTTON_MONDAI)) {
+    if (tutorialBlocks(IC::INPUT_BUTTON_MONDAI)) return;
+    clickSound();
+    chara_step_param = 1;
+    m->showCharaStepPopup();
+    if (tuto_step == 1) {
+      tuto_step = 2;
+      setFinger();
+    }
+  }
+  if (m->checkInput(IC::INPUT_BUTTON_NOTE)) {
+    if (tutorialBlocks(IC::INPUT_BUTTON_NOTE)) return;
+    clickSound();
+    setActiveAt("anim/base/note_big/anim/base/tutoBase", m->data_tuto == 0);
+    note_mode = 1;
+    playClip("anim/base/note_big/anim", "note_big_in");
+    invoke("invokeToNoteOut", 0);
+  }
+}
+
+// Times the reaction's phases: 0.5 s, then 0.1 s, then each phase for its own duration.
+void PlayCode::reactionStep() {
+  MainProcessCode* m = main();
+  const size_t c = static_cast<size_t>(m->current_stage);
+  const bool passed_before = c < m->data_step_finish.size() && m->current_step < m->data_step_finish[c];
+  if (success && passed_before && m->checkInput(IC::INPUT_BUTTON_SKIP)) {
+    clickSound();
+    setTimeScale(kSkipScale);
+    setSkip(false);
+  }
+  if (!countDown()) return;
+  if (chara_anim_timer == 0) return;
+  chara_anim_timer -= world().time().deltaTime;
+  if (chara_anim_timer > 0) return;
+  chara_anim_timer = 0;
+
+  if (success) {
+    if (chara_anim_type == 99) {
+      m->sub_state = SUB_HEARTS;
+      timer = 0;
+      setSkip(false);
+      setTimeScale(1.0f);
+    } else {
+      chara_anim_type += 1;
+      setCharaAnim("null", chara_anim_type);
+    }
+    return;
+  }
+  if (life == kLifeMiss && m->current_step != 0) {
+    setCharaAnim("false0", -1);
+    m->sub_state = SUB_HEARTS;
+    timer = chara_anim_timer;
+  } else if (life == kLifeMiss || life == kLifeDead) {  // a miss at step 0 has no step to lose
+    setCharaAnim("false1", -1);
+    m->sub_state = SUB_FATAL;
+    timer = chara_anim_timer + 1;
+  } else if (life == 0) {
+    setCharaAnim("false0", -1);
+    invoke("invokeSetCharaAnimChangeToNull", chara_anim_timer);
+    invoke("invokeToNoteIn", chara_anim_timer);
+    m->sub_state = SUB_WAIT;
+  }
+}
+
+}  // namespace sorvane
