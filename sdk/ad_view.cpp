@@ -37,7 +37,6 @@ AdView* AdView::create(World& world, GameObject* parent, const std::string& name
 void AdView::build(const Style& style) {
   World& w = world();
   const Vec2 s = sizeOf(size_);
-  label_ = style.label;
   // The view's own object stays active so loads go on while it is hidden; "content" is drawn.
   content_ = w.createObject("content", &gameObject());
 
@@ -153,13 +152,14 @@ void AdView::refresh() {
   }
 }
 
-// Native views sit on the screen, not in the scene: follow the camera.
+// Native views sit on the screen, not in the scene: follow the camera. They keep to the game's
+// design area (10 units tall), where the game's frames for them are, on any screen shape.
 void AdView::place() {
   const Camera* cam = world().mainCamera();
   if (!cam) return;
   const Vec3 c = cam->gameObject().worldPosition();
   const float y =
-      position_ == Position::Center ? c.y : c.y - cam->orthographicSize + sizeOf(size_).y / 2;
+      position_ == Position::Center ? c.y : c.y - DESIGN_HALF_HEIGHT + sizeOf(size_).y / 2;
   gameObject().setWorldPosition({c.x, y, 0});
 }
 
