@@ -55,7 +55,8 @@ void PlayCode::setCharaAnim(const std::string& result, int type) {
   if (p->duration) chara_anim_timer = *p->duration;
   if (p->background) setBG(*p->background);
   if (p->music)
-    if (SoundCode* snd = sound(); snd && snd->checkBGM() != *p->music) snd->playBGM(*p->music, true);
+    if (SoundCode* snd = sound(); snd && snd->checkBGM() != *p->music)
+      snd->playBGM(*p->music, true);
   for (const auto& [effect, delay] : p->sounds)
     if (effect >= 1 && effect <= 3) invoke("invoke_se" + std::to_string(effect), delay);
   if (p->end) chara_anim_type = 99;

@@ -121,7 +121,8 @@ void PlayCode::init() {
   setLife(0);
 
   invoke("invokeToHeaderIn", 0.3);
-  if (m->success_index == -1) invoke("invokeToCharaStepPopup", 0.3);  // no popup before an auto-pass
+  if (m->success_index == -1)
+    invoke("invokeToCharaStepPopup", 0.3);  // no popup before an auto-pass
 
   tuto_step = 0;
   setFinger();
@@ -159,7 +160,7 @@ void PlayCode::setLife(int add) {
   if (!m) return;
   for (int i = 0; i < kHearts; ++i)
     setActiveAt(std::string(kHeartRow) + "/heart" + std::to_string(i) + "/heart_full",
-              i < m->current_step + add);
+                i < m->current_step + add);
 }
 
 void PlayCode::setSkip(bool flag) {

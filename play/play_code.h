@@ -1,5 +1,6 @@
-// The play screen: the patient's steps, the note with its treatments, judging, hearts, the tutorial,
-// the scripted reactions and the step result popups. Scene controller of main state STATE_PLAY.
+// The play screen: the patient's steps, the note with its treatments, judging, hearts, the
+// tutorial, the scripted reactions and the step result popups. Scene controller of main state
+// STATE_PLAY.
 #pragma once
 
 #include <string>
@@ -88,7 +89,7 @@ class PlayCode : public SceneController {
 
  private:
   void setLocalX(std::string_view path, float x) const;  // y and z stay
-  int stepMax();                                          // STEP_MAX of current_stage
+  int stepMax();                                         // STEP_MAX of current_stage
 
   // play_process.cpp
   void noteInput();

@@ -36,11 +36,11 @@ constexpr float kSkipScale = 4.0f;
 // The step columns STEP0..STEP9 of a stage row; other steps read as empty.
 std::string stepText(const DataCode& d, int row, int step) {
   using Reader = const DataCode::Cell& (DataCode::*)(int) const;
-  static constexpr Reader kColumns[] = {
-      &DataCode::getStage_STEP0, &DataCode::getStage_STEP1, &DataCode::getStage_STEP2,
-      &DataCode::getStage_STEP3, &DataCode::getStage_STEP4, &DataCode::getStage_STEP5,
-      &DataCode::getStage_STEP6, &DataCode::getStage_STEP7, &DataCode::getStage_STEP8,
-      &DataCode::getStage_STEP9};
+  static constexpr Reader kColumns[] = {&DataCode::getStage_STEP0, &DataCode::getStage_STEP1,
+                                        &DataCode::getStage_STEP2, &DataCode::getStage_STEP3,
+                                        &DataCode::getStage_STEP4, &DataCode::getStage_STEP5,
+                                        &DataCode::getStage_STEP6, &DataCode::getStage_STEP7,
+                                        &DataCode::getStage_STEP8, &DataCode::getStage_STEP9};
   if (step < 0 || step > 9) return std::string();
   return (d.*kColumns[step])(row).value_or("");
 }
@@ -288,7 +288,8 @@ void PlayCode::playerButtons() {
 void PlayCode::reactionStep() {
   MainProcessCode* m = main();
   const size_t c = static_cast<size_t>(m->current_stage);
-  const bool passed_before = c < m->data_step_finish.size() && m->current_step < m->data_step_finish[c];
+  const bool passed_before =
+      c < m->data_step_finish.size() && m->current_step < m->data_step_finish[c];
   if (success && passed_before && m->checkInput(IC::INPUT_BUTTON_SKIP)) {
     clickSound();
     setTimeScale(kSkipScale);

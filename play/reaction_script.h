@@ -32,7 +32,7 @@ class ReactionScript {
     int step_groups = 0;
     bool limit_by_step_max = false;  // step groups shown below STEP_MAX, else below step_groups
     float fatal_duration = 0;
-    std::vector<std::string> false_objects;  // switched off in this order
+    std::vector<std::string> false_objects;   // switched off in this order
     std::vector<std::string> false_variants;  // letter by step; empty: one false object per kind
     std::string false_variant_beyond;         // the letter of steps past the list
     std::vector<Step> steps;
