@@ -22,6 +22,7 @@
 #include "sdk/ad_banner_sdk.h"
 #include "sdk/ad_mediation_sdk.h"
 #include "sdk/ad_network.h"
+#include "sdk/ad_overlay.h"
 #include "sdk/ad_rectangle_sdk.h"
 #include "sdk/ad_view.h"
 #include "sound/sound_code.h"
