@@ -1,4 +1,6 @@
 // The one translation unit that includes the JSON library: text to Value and back.
+#include <unordered_map>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/value.h"
@@ -7,7 +9,10 @@ namespace sorvane {
 
 namespace {
 
-// Builds a Value straight from parse events; refuses nesting beyond the limit.
+// Builds a Value straight from parse events; refuses nesting beyond the limit. Each open array or
+// object is collected in a frame and becomes a Value when it closes. Big objects keep an index of
+// their keys to find a repeated key: searching the members for every key made an object of many
+// members (a 4 MiB download) take minutes.
 class Builder : public nlohmann::json_sax<nlohmann::json> {
  public:
   explicit Builder(int max_depth) : max_depth_(max_depth) {}
@@ -22,13 +27,13 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
   bool number_float(number_float_t d, const string_t&) override { return put(Value(d)); }
   bool string(string_t& s) override { return put(Value(std::move(s))); }
   bool binary(binary_t&) override { return false; }
-  bool start_object(std::size_t) override { return open(Value::object()); }
+  bool start_object(std::size_t) override { return open(true); }
   bool key(string_t& k) override {
-    key_ = std::move(k);
+    stack_.back().key = std::move(k);
     return true;
   }
   bool end_object() override { return close(); }
-  bool start_array(std::size_t) override { return open(Value::array()); }
+  bool start_array(std::size_t) override { return open(false); }
   bool end_array() override { return close(); }
   bool parse_error(std::size_t pos, const std::string&,
                    const nlohmann::detail::exception& e) override {
@@ -40,43 +45,62 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
   std::string error;
 
  private:
+  struct Frame {
+    bool object = false;
+    Value::Array items;
+    Value::Object members;
+    std::unordered_map<std::string, size_t> index;  // key -> position, for big objects
+    std::string key;                                // the key of the value that comes next
+  };
+
   bool put(Value v) {
     if (stack_.empty()) {
       root = std::move(v);
       return true;
     }
-    Value& top = *stack_.back();
-    if (top.isObject()) {
-      top.set(std::move(key_), std::move(v));
+    Frame& top = stack_.back();
+    if (!top.object) {
+      top.items.push_back(std::move(v));
+      return true;
+    }
+    // A repeated key keeps its first position and takes the last value.
+    if (Value* old = repeated(top)) {
+      *old = std::move(v);
     } else {
-      top.push(std::move(v));
+      top.members.emplace_back(std::move(top.key), std::move(v));
     }
     return true;
   }
-  bool open(Value v) {
+  // The member with the frame's next key, if there is one. Small objects are searched; from
+  // kIndexFrom members on, the keys are indexed.
+  static Value* repeated(Frame& f) {
+    constexpr size_t kIndexFrom = 16;
+    if (f.members.size() < kIndexFrom) {
+      for (auto& [k, v] : f.members)
+        if (k == f.key) return &v;
+      return nullptr;
+    }
+    if (f.index.empty())
+      for (size_t i = 0; i < f.members.size(); ++i) f.index.emplace(f.members[i].first, i);
+    auto [it, fresh] = f.index.try_emplace(f.key, f.members.size());
+    return fresh ? nullptr : &f.members[it->second].second;
+  }
+  bool open(bool object) {
     if (static_cast<int>(stack_.size()) >= max_depth_) {
       error = "nesting deeper than " + std::to_string(max_depth_);
       return false;
     }
-    if (stack_.empty()) {
-      root = std::move(v);
-      stack_.push_back(&*root);
-      return true;
-    }
-    Value& top = *stack_.back();
-    Value* slot =
-        top.isObject() ? &top.set(std::move(key_), std::move(v)) : &top.push(std::move(v));
-    stack_.push_back(slot);
+    stack_.emplace_back().object = object;
     return true;
   }
   bool close() {
+    Frame f = std::move(stack_.back());
     stack_.pop_back();
-    return true;
+    return put(f.object ? Value(std::move(f.members)) : Value(std::move(f.items)));
   }
 
   int max_depth_;
-  std::vector<Value*> stack_;
-  std::string key_;
+  std::vector<Frame> stack_;
 };
 
 nlohmann::ordered_json toJson(const Value& v) {

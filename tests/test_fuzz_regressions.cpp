@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/texture.h"
+#include "engine/value.h"
 #include "support/test_world.h"
 
 namespace sorvane {
@@ -85,6 +86,40 @@ TEST(FuzzRegressions, TemplatesIncludingThemselvesBuildOnce) {
   ASSERT_TRUE(tw->loadScene("Scenes/Self"));
   ASSERT_NE(tw->find("self2"), nullptr);
   EXPECT_EQ(countObjects(*tw->find("self2")), 1u + 2);
+}
+
+// Found reading the JSON reader for fuzz_json rather than by the fuzzer (its inputs are 4 KB):
+// every member was added by searching the members before it, so an object of many members took
+// minutes (some 450,000 members fit in the 4 MiB master-data cap). Repeated keys must still keep
+// their first position and take the last value, as Value::set does, in small and in big objects.
+TEST(FuzzRegressions, ObjectsOfManyMembersParseWithRepeatedKeysAsSetWouldMakeThem) {
+  // Every seventh member repeats the key three members back.
+  auto keyOf = [](int i) { return "k" + std::to_string(i % 7 == 6 ? i - 3 : i); };
+  auto document = [&](int members) {
+    std::string text = "{";
+    for (int i = 0; i < members; ++i)
+      text += (i ? ",\"" : "\"") + keyOf(i) + "\":" + std::to_string(i);
+    return text + "}";
+  };
+  for (int members : {3, 15, 16, 17, 1000}) {
+    Value expected = Value::object();
+    for (int i = 0; i < members; ++i) expected.set(keyOf(i), Value(i));
+    auto parsed = parseJson(document(members));
+    ASSERT_TRUE(parsed.value) << members << ": " << parsed.error;
+    EXPECT_TRUE(*parsed.value == expected) << members;
+  }
+  // 2 MB, half the master-data cap: 200,000 members, 171,429 keys. Before, this took minutes.
+  auto big = parseJson(document(200000));
+  ASSERT_TRUE(big.value) << big.error;
+  const auto& m = big.value->members();
+  ASSERT_EQ(m.size(), 171429u);
+  EXPECT_EQ(m[3].first, "k3");
+  EXPECT_EQ(m[3].second.asInt(), 6);
+  EXPECT_EQ(m.back().first, "k199999");
+  EXPECT_EQ(m.back().second.asInt(), 199999);
+  auto nested = parseJson(R"([{"a": 1, "b": {"a": 2, "a": 3}, "a": [4, {"a": 5}]}])");
+  ASSERT_TRUE(nested.value);
+  EXPECT_EQ(nested.value->dump(), R"([{"a":[4,{"a":5}],"b":{"a":3}}])");
 }
 
 }  // namespace
