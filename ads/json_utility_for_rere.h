@@ -15,6 +15,11 @@ namespace sorvane {
 
 class Log;
 
+template <class T>
+struct IsOptional : std::false_type {};
+template <class U>
+struct IsOptional<std::optional<U>> : std::true_type {};
+
 class JsonUtility_forRERE {
  public:
   // The type asked for. The first six kinds are value types; a nullable one is their optional
@@ -51,8 +56,7 @@ class JsonUtility_forRERE {
 template <class T>
 constexpr JsonUtility_forRERE::Type JsonUtility_forRERE::typeOf() {
   using K = Type::Kind;
-  if constexpr (requires { typename T::value_type; } &&
-                std::is_same_v<T, std::optional<typename T::value_type>>) {
+  if constexpr (IsOptional<T>::value) {
     return {typeOf<typename T::value_type>().kind, true};
   } else if constexpr (std::is_same_v<T, bool>) {
     return {K::Bool};
@@ -80,8 +84,7 @@ template <class T>
 bool JsonUtility_forRERE::GetData(const Value& data, const std::string& key, T& ret, Log& log) {
   Data found;
   const bool ok = GetData(typeOf<T>(), data, key, found, log);
-  if constexpr (requires { typename T::value_type; } &&
-                std::is_same_v<T, std::optional<typename T::value_type>>) {
+  if constexpr (IsOptional<T>::value) {
     using U = typename T::value_type;
     if (auto* u = std::get_if<U>(&found))
       ret = *u;

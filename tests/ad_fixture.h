@@ -32,6 +32,20 @@ namespace sorvane::test {
 
 // What a fake address answers; an address nobody set never answers.
 struct FakeAnswer {
+  FakeAnswer() = default;
+  explicit FakeAnswer(std::string b, std::string e = "")
+      : body(std::move(b)), error(std::move(e)) {}
+  static FakeAnswer data(std::vector<uint8_t> b) {
+    FakeAnswer a;
+    a.bytes = std::move(b);
+    a.body.assign(a.bytes.begin(), a.bytes.end());
+    return a;
+  }
+  static FakeAnswer hang() {
+    FakeAnswer a;
+    a.never = true;
+    return a;
+  }
   std::string body;
   std::vector<uint8_t> bytes;  // the body as bytes, when it is not text
   std::string error;
