@@ -232,8 +232,8 @@ void PlayCode::hintFinish() {
 }
 
 void PlayCode::hintCheckFinish(int type) {
-  if (type == 1) invoke("invokeToNoteIn", 0.3);
-  if (type == 0) rewardExchange(REWARD_HINT);
+  // Without a video the note comes back too: the player would have no way to reopen it.
+  if (type == 1 || (type == 0 && !rewardExchange(REWARD_HINT))) invoke("invokeToNoteIn", 0.3);
 }
 
 void PlayCode::hintCheck2Finish(int type) {

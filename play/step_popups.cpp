@@ -191,13 +191,22 @@ void PlayCode::missPageInput() {
 
 // Page 0 out, page 1 in, and one interstitial opportunity.
 void PlayCode::pageTurn(std::string_view popup) {
+  MainProcessCode* m = main();
   playClip(pageTop(popup), "success_top_out");
   playClip(pageNext(popup), "success_next_in");
-  interstitialOpportunity();
+  m->interstitial_count += 1;
+  if (m->interstitial_count >= (data() ? data()->SYSTEM_INTERSTITIAL_COUNT : 0)) {
+    m->interstitial_count = 0;
+    m->checkAndShowInterStitial();
+  }
 }
 
+// The bridge answers "reward_check" inside the send, so the flag is current right after it.
 bool PlayCode::rewardExchange(int type) {
-  if (!startRewardVideo()) return false;
+  MainProcessCode* m = main();
+  world().sendMessage("MaxCode", "reward_check");
+  if (!m->max_reward_check) return false;
+  m->checkAndShowReward();
   reward_wait = true;
   reward_type = type;
   return true;
