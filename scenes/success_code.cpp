@@ -35,7 +35,7 @@ void SuccessCode::setStatus() {
   const int step_max = d ? d->getChara_STEP_MAX(k) : 0;
   const std::string top = std::string(PATH_TOP) + "/base/";
   for (int i = 0; i < PORTRAITS; ++i) setActiveAt(top + "portrait/s" + std::to_string(i), i == k);
-  setTextAt(top + "name", name);
+  setTextAt(top + "plate/name", name);
   setTextAt(std::string(PATH_NEXT) + "/base/card/name", name);
   setTextAt(std::string(PATH_NEXT) + "/base/card/steps",
             "Treated in " + std::to_string(step_max) + (step_max == 1 ? " step" : " steps"));
