@@ -166,14 +166,20 @@ void AdManager::AdRequestCompletedCallback(int errorID, const std::string& respo
           interstitialAdImageUrl = image;
           showParts(true);
           state = "downloading";
-          startRoutine(ShowAd());
           good = true;
         }
       }
     }
   }
-  if (!good && state == "requesting") state = "closed";
-  world().sendMessage("RERECode", good ? "ShowRERE" : "CloseRERE");
+  if (!good) {
+    if (state == "requesting") state = "closed";
+    world().sendMessage("RERECode", "CloseRERE");
+    return;
+  }
+  // The overlay goes up before the download starts, so a download that fails at once can still
+  // take it down.
+  world().sendMessage("RERECode", "ShowRERE");
+  startRoutine(ShowAd());
 }
 
 // A picture that cannot be shown takes the overlay down, so an invisible background never keeps
@@ -237,8 +243,9 @@ void AdManager::layout(int width, int height) {
     if (auto* box = adBGGO->getComponent<BoxCollider2D>()) box->size = canvas;
   }
   if (adCloseGO_) {
-    const float x = std::min(image.x, canvas.x) / 2 - 0.35f;
-    const float y = std::min(image.y, canvas.y) / 2 - 0.35f;
+    const float inset = std::min(image.x, image.y) > 2 ? 0.35f : 0.0f;  // small images: outside
+    const float x = std::min(image.x / 2 - inset, canvas.x / 2 - 0.45f);
+    const float y = std::min(image.y / 2 - inset, canvas.y / 2 - 0.45f);
     adCloseGO_->setLocalPosition({x, y, 0});
   }
 }
