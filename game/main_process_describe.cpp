@@ -37,6 +37,8 @@ void MainProcessCode::describe(ClassBuilder<MainProcessCode>& c) {
   c.method("setRewardCheck", &MainProcessCode::setRewardCheck);
   c.method("setRewardDismissed", &MainProcessCode::setRewardDismissed);
   c.method("invokeShowTrap", &MainProcessCode::invokeShowTrap);
+  c.method("checkAndShowInterStitial", &MainProcessCode::checkAndShowInterStitial);
+  c.method("checkAndShowReward", &MainProcessCode::checkAndShowReward);
   // The popups by name, so messages and delayed calls can open and close them.
   c.method("showNetworkErrorPopup", &MainProcessCode::showNetworkErrorPopup);
   c.method("hideNetworkErrorPopup", &MainProcessCode::hideNetworkErrorPopup);
