@@ -40,7 +40,7 @@ AdView* BannerAdSdk::createBannerView(const std::string& adUnitId, AdSize size,
   if (!isAdUnitId(adUnitId))
     world().log().warning("BannerAdSdk: an ad unit id is not in the network's format");
   const bool banner = size == AdSize::Banner;
-  AdView::Style style{banner ? "Banner test ad" : "Rectangle test ad",
+  AdView::Style style{banner ? "Banner network test ad" : "Banner network",
                       {0.25f, 0.45f, 0.78f, 1},
                       AdView::SORTING_ORDER};
   return AdView::create(

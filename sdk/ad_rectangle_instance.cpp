@@ -29,7 +29,7 @@ void RectangleAdInstance::initialise() {
   if (view_) view_->destroy();
   const AdView::Position at =
       vertical_ == "BOTTOM" ? AdView::Position::Bottom : AdView::Position::Center;
-  AdView::Style style{"Rectangle test ad", {0.48f, 0.36f, 0.78f, 1}, AdView::SORTING_ORDER};
+  AdView::Style style{"Rectangle network", {0.48f, 0.36f, 0.78f, 1}, AdView::SORTING_ORDER};
   view_ = AdView::create(w, &sdk_.gameObject(), vertical_ == "BOTTOM" ? "bottom" : "center",
                          AdView::Size::MediumRectangle, at, style);
   view_->load();

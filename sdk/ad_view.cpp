@@ -60,21 +60,26 @@ void AdView::build(const Style& style) {
 
   const bool banner = size_ == Size::Banner;
   Value title = Value::object();
-  title.set("text", style.label);
-  title.set("fontSize", banner ? 22 : 30);
+  title.set("text", banner ? style.label : "Test ad");
+  title.set("fontSize", banner ? 22 : 36);
   title.set("characterSize", 0.1f);
   title.set("color", "#ffffff");
   title.set("bold", true);
   title.set("sortingOrder", style.sortingOrder + 2);
-  addAdPart(w, creative_, "title", {0, banner ? 0.07f : 0.25f, 0}, "TextMesh", title);
+  addAdPart(w, creative_, "title", {0, banner ? 0.07f : 0.35f, 0}, "TextMesh", title);
 
   Value detail = Value::object();
-  detail.set("text", banner ? "320 x 50" : "300 x 250");
-  detail.set("fontSize", banner ? 16 : 22);
+  detail.set("text", banner ? std::string("320 x 50") : style.label);
+  detail.set("fontSize", banner ? 16 : 20);
   detail.set("characterSize", 0.1f);
   detail.set("color", "#ffffffcc");
   detail.set("sortingOrder", style.sortingOrder + 2);
   addAdPart(w, creative_, "detail", {0, banner ? -0.13f : -0.3f, 0}, "TextMesh", detail);
+  if (!banner) {
+    detail.set("text", "300 x 250");
+    detail.set("fontSize", 16);
+    addAdPart(w, creative_, "size", {0, -0.62f, 0}, "TextMesh", detail);
+  }
   refresh();
 }
 

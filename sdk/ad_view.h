@@ -21,7 +21,7 @@ class AdView : public Component {
 
   // What the creative looks like; each SDK stand-in has its own.
   struct Style {
-    std::string label;              // "Banner test ad"
+    std::string label;              // the network's name on its test ads
     Color color{0.3f, 0.5f, 0.8f};  // the creative's card
     int sortingOrder = 1500;        // above every band of the game, as native views are
   };
