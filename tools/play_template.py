@@ -365,15 +365,15 @@ def step_popup(name, miss):
         pill_button("INPUT_BUTTON_NEXT", (0, -1.4), (2.6, 0.86), "Next", o + 5),
     ])
     if miss:
-        nxt_kids = [*panel(o + 1, (4.9, 4.9)),
-                    ribbon("What now?", 2.45, "$secondary", o + 2),
-                    node("message", (0, 1.55), components=[text("Try the step before again,", 28, "$text", o + 3)]),
-                    node("message2", (0, 1.15), components=[text("or peek at the answer.", 28, "$text", o + 3)]),
-                    pill_button("INPUT_BUTTON_RETRY", (0, 0.3), (3.4, 0.82), "Try again", o + 5),
-                    pill_button("INPUT_BUTTON_ANSWER", (0, -0.75), (3.4, 0.82), "See the answer", o + 5,
-                                color="$accent", dark="$accent_dark", ink="$text"),
-                    pill_button("INPUT_BUTTON_BACK", (0, -1.8), (3.4, 0.82), "Back to the clinic", o + 5,
-                                color="$secondary", dark="$secondary_dark")]
+        nxt_kids = [*panel(o + 1, (4.9, 4.5), 0.15),
+                    ribbon("What now?", 2.4, "$secondary", o + 2),
+                    node("message", (0, 1.6), components=[text("Try the step before again,", 28, "$text", o + 3)]),
+                    node("message2", (0, 1.22), components=[text("or peek at the answer.", 28, "$text", o + 3)]),
+                    pill_button("INPUT_BUTTON_RETRY", (0, 0.45), (3.7, 0.74), "Try again", o + 5, font=30),
+                    pill_button("INPUT_BUTTON_ANSWER", (0, -0.48), (3.7, 0.74), "See the answer", o + 5,
+                                color="$accent", dark="$accent_dark", ink="$text", font=30),
+                    pill_button("INPUT_BUTTON_BACK", (0, -1.41), (3.7, 0.74), "Back to the clinic", o + 5,
+                                color="$secondary", dark="$secondary_dark", font=30)]
     else:
         nxt_kids = [*panel(o + 1, (4.9, 3.6)),
                     ribbon("Well done!", 1.8, "$primary", o + 2),
