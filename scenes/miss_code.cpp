@@ -62,7 +62,7 @@ void MissCode::process() {
     page = PAGE_CHOICE;
     playClip(PATH_TOP, "miss_top_out");
     playClip(PATH_NEXT, "miss_next_in");
-    interstitialOpportunity();
+    m->checkInterstitialCount();  // every SYSTEM_INTERSTITIAL_COUNT-th may show one
   }
   if (page == PAGE_CHOICE) processChoice();
   if (page == PAGE_CONTINUE) processContinue();

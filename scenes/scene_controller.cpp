@@ -98,7 +98,7 @@ bool SceneController::startRewardVideo() {
   // The bridge answers inside the send by setting max_reward_check.
   world().sendMessage("MaxCode", "reward_check");
   if (!m->max_reward_check) return false;
-  world().call(*m, "checkAndShowReward");
+  m->checkAndShowReward();
   return true;
 }
 
@@ -107,17 +107,6 @@ bool SceneController::takeRewardDismissed() {
   if (!m || !m->max_reward_dismissed) return false;
   m->max_reward_dismissed = false;
   return true;
-}
-
-void SceneController::interstitialOpportunity() {
-  MainProcessCode* m = main();
-  if (!m) return;
-  m->interstitial_count += 1;
-  const int every = data() ? data()->SYSTEM_INTERSTITIAL_COUNT : 0;
-  if (m->interstitial_count >= every) {
-    m->interstitial_count = 0;
-    world().call(*m, "checkAndShowInterStitial");
-  }
 }
 
 std::string SceneController::objectBasePath() const {

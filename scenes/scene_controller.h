@@ -57,8 +57,6 @@ class SceneController : public Component {
   bool startRewardVideo();
   // True once, in the first frame after the started video was dismissed.
   bool takeRewardDismissed();
-  // A place where an interstitial may show: every SYSTEM_INTERSTITIAL_COUNT-th opportunity.
-  void interstitialOpportunity();
 
   // Registers the four contract operations and the screen instance as "object<Name>Base".
   template <class T>

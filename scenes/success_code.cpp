@@ -51,7 +51,7 @@ void SuccessCode::process() {
     page = 1;
     playClip(PATH_TOP, "success_top_out");
     playClip(PATH_NEXT, "success_next_in");
-    interstitialOpportunity();
+    m->checkInterstitialCount();  // every SYSTEM_INTERSTITIAL_COUNT-th may show one
   }
   if (page == 1 && m->checkInput(IC::INPUT_BUTTON_OK)) {
     clickSound();
