@@ -45,5 +45,8 @@ class Http {
 };
 
 std::unique_ptr<Http> makeCurlHttp(Log& log);
+#ifdef __EMSCRIPTEN__
+std::unique_ptr<Http> makeFetchHttp(Log& log);  // emscripten_fetch; engine/platform/web
+#endif
 
 }  // namespace sorvane

@@ -32,7 +32,12 @@ World::World(const ComponentRegistry& registry, Platform& platform, WorldOptions
   store_ =
       std::make_unique<KeyValueStore>(data.empty() ? "" : data + "/" + options_.store_file, *log_);
   scheduler_ = std::make_unique<Scheduler>(*log_);
+#ifdef __EMSCRIPTEN__
+  // The browser build has no libcurl: its transfers are the browser's own.
+  http_ = options_.http_factory ? options_.http_factory(*log_) : makeFetchHttp(*log_);
+#else
   http_ = options_.http_factory ? options_.http_factory(*log_) : makeCurlHttp(*log_);
+#endif
   if (!options_.ca_file.empty()) http_->setCaFile(options_.ca_file);
   analytics_ = std::make_unique<Analytics>(data.empty() ? "" : data + "/analytics.jsonl", *log_);
 }

@@ -85,6 +85,8 @@ DevServerStart DevServer::start(const DevServerOptions& options) {
   server->set_keep_alive_timeout(1);
   server->set_read_timeout(0, 500 * 1000);
   server->set_write_timeout(1);
+  // The browser build fetches from a page on another origin; its GETs are simple requests.
+  server->set_default_headers({{"Access-Control-Allow-Origin", "*"}});
   server->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
     handle(request, response);
   });

@@ -4,7 +4,11 @@
 #pragma once
 
 #include <SDL_ttf.h>
+#ifdef __EMSCRIPTEN__
+typedef struct _FcConfig FcConfig;  // the browser build ships its fonts and has no fontconfig
+#else
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <map>
 #include <string>

@@ -1,0 +1,102 @@
+# The browser build (emscripten; the "web" preset): the engine, the game and the web backend linked
+# into sorvane.js + sorvane.wasm, with the assets and fonts preloaded into sorvane.data and the
+# page beside them in <build>/site. The libraries come from tools/web/build_deps.sh's prefix.
+set(SORVANE_WEB_PREFIX "${CMAKE_SOURCE_DIR}/build/web-deps/prefix" CACHE PATH
+  "Where tools/web/build_deps.sh installed the browser's libraries")
+set(SORVANE_WEB_FONTS "/usr/share/fonts/truetype/dejavu" CACHE PATH
+  "DejaVu Sans files shipped with the page (Debian's fonts-dejavu-core)")
+set(SORVANE_WEB_OPT "-O2" CACHE STRING "Optimisation of the browser build")
+
+set(P ${SORVANE_WEB_PREFIX})
+foreach(lib SDL2 SDL2_ttf SDL2_image freetype sndfile png16 z)
+  if(NOT EXISTS ${P}/lib/lib${lib}.a)
+    message(FATAL_ERROR "web: ${P}/lib/lib${lib}.a is missing; run tools/web/build_deps.sh first")
+  endif()
+endforeach()
+
+# nlohmann/json is header-only: its headers alone, never the host's other system headers.
+set(SORVANE_WEB_INCLUDE ${CMAKE_BINARY_DIR}/web-include)
+file(MAKE_DIRECTORY ${SORVANE_WEB_INCLUDE})
+if(NOT EXISTS ${SORVANE_WEB_INCLUDE}/nlohmann)
+  file(CREATE_LINK /usr/include/nlohmann ${SORVANE_WEB_INCLUDE}/nlohmann SYMBOLIC)
+endif()
+
+add_library(sorvane_web_deps INTERFACE)
+target_include_directories(sorvane_web_deps SYSTEM INTERFACE
+  ${P}/include ${P}/include/SDL2 ${SORVANE_WEB_INCLUDE})
+target_link_libraries(sorvane_web_deps INTERFACE
+  ${P}/lib/libSDL2_ttf.a ${P}/lib/libfreetype.a ${P}/lib/libSDL2_image.a ${P}/lib/libSDL2.a
+  ${P}/lib/libsndfile.a ${P}/lib/libpng16.a ${P}/lib/libz.a)
+# The routines' and the JSON reader's error paths catch exceptions. The routines hand over to each
+# other by symmetric transfer, which clang 14 compiles to WebAssembly tail calls only.
+# The experimental coroutine header is the only one emscripten's libc++ 13 has.
+set(SORVANE_WEB_FLAGS -fexceptions -mtail-call ${SORVANE_WEB_OPT})
+target_compile_options(sorvane_web_deps INTERFACE ${SORVANE_WEB_FLAGS}
+  -Wno-deprecated-experimental-coroutine)
+
+# The same folders as the native build: the game's folder list is read from the top CMakeLists,
+# so a folder added there is part of the web build too.
+file(READ ${CMAKE_SOURCE_DIR}/CMakeLists.txt SORVANE_TOP)
+string(REGEX MATCH "file\\(GLOB SORVANE_GAME_SOURCES CONFIGURE_DEPENDS([^)]*)\\)" _ "${SORVANE_TOP}")
+string(REGEX MATCHALL "[a-z_]+/\\*\\.cpp" SORVANE_WEB_GAME_GLOBS "${CMAKE_MATCH_1}")
+if(NOT SORVANE_WEB_GAME_GLOBS)
+  message(FATAL_ERROR "web: cannot read the game's source folders from CMakeLists.txt")
+endif()
+
+file(GLOB SORVANE_WEB_ENGINE CONFIGURE_DEPENDS
+  engine/*.cpp engine/platform/*.cpp engine/platform/headless/*.cpp engine/platform/web/*.cpp)
+list(FILTER SORVANE_WEB_ENGINE EXCLUDE REGEX "/engine/http\\.cpp$|/platform/web/web_app\\.cpp$")
+# The drawing, text, picture, touch and sound parts of the window backend; the desktop's window,
+# services and fontconfig lookup have browser counterparts in engine/platform/web.
+foreach(f draw_list frame_renderer geometry image_cache text_cache text_layout touch_tracker
+    openal_audio)
+  list(APPEND SORVANE_WEB_ENGINE engine/platform/sdl/${f}.cpp)
+endforeach()
+add_library(sorvane_engine STATIC ${SORVANE_WEB_ENGINE})
+target_include_directories(sorvane_engine PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(sorvane_engine PUBLIC sorvane_web_deps)
+target_compile_definitions(sorvane_engine PUBLIC
+  SORVANE_SOURCE_ASSETS="/assets" SORVANE_VERSION="${PROJECT_VERSION}")
+
+file(GLOB SORVANE_WEB_GAME CONFIGURE_DEPENDS ${SORVANE_WEB_GAME_GLOBS})
+add_library(sorvane_game STATIC ${SORVANE_WEB_GAME})
+target_link_libraries(sorvane_game PUBLIC sorvane_engine)
+
+execute_process(COMMAND git rev-parse --short HEAD WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+  OUTPUT_VARIABLE SORVANE_COMMIT OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+if(NOT SORVANE_COMMIT)
+  set(SORVANE_COMMIT "unknown")
+endif()
+
+# The command line and the headless loop as on the desktop; the page's loop instead of the window.
+set(SORVANE_SITE ${CMAKE_BINARY_DIR}/site)
+add_executable(sorvane app/main.cpp app/app.cpp app/options.cpp app/headless_main.cpp
+  engine/platform/web/web_app.cpp)
+target_link_libraries(sorvane PRIVATE sorvane_game)
+target_compile_definitions(sorvane PRIVATE SORVANE_COMMIT="${SORVANE_COMMIT}")
+set_target_properties(sorvane PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${SORVANE_SITE})
+
+set(SORVANE_WEB_PRE_JS ${CMAKE_SOURCE_DIR}/tools/web/pre.js)
+set(SORVANE_WEB_PAGE ${CMAKE_SOURCE_DIR}/tools/web/index.html)
+file(GLOB_RECURSE SORVANE_WEB_ASSETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+target_link_options(sorvane PRIVATE
+  ${SORVANE_WEB_FLAGS}
+  -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=1048576
+  -sFETCH=1 -lidbfs.js -lopenal -sMIN_WEBGL_VERSION=1
+  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free"
+  "-sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,stringToUTF8,lengthBytesUTF8"
+  --pre-js ${SORVANE_WEB_PRE_JS}
+  # The assets as the game reads them, less the local data server's own documents.
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+  "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/Server"
+  "SHELL:--exclude-file *README.md"
+  "SHELL:--preload-file ${SORVANE_WEB_FONTS}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
+  "SHELL:--preload-file ${SORVANE_WEB_FONTS}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
+set_property(TARGET sorvane APPEND PROPERTY LINK_DEPENDS ${SORVANE_WEB_PRE_JS} ${SORVANE_WEB_ASSETS})
+
+# The page: our own, not emscripten's shell.
+add_custom_command(OUTPUT ${SORVANE_SITE}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${SORVANE_WEB_PAGE} ${SORVANE_SITE}/index.html
+  DEPENDS ${SORVANE_WEB_PAGE})
+add_custom_target(sorvane_page ALL DEPENDS ${SORVANE_SITE}/index.html)
+message(STATUS "web: the page goes to ${SORVANE_SITE}")

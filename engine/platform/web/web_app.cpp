@@ -1,0 +1,212 @@
+// The browser build's start-up: the same world and script runner as the window, on the page's
+// canvas, with a hook object on the page (Module.sorvane) through which tests read the runner's
+// fields, find where a button is on the page and read the frame figures. Compiled into the app
+// layer of the web build in place of app/window_main.cpp.
+#include <emscripten.h>
+
+#include <iostream>
+#include <memory>
+
+#include "app/app.h"
+#include "app/screenshot.h"
+#include "engine/camera.h"
+#include "engine/collider.h"
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/platform/web/web_window.h"
+#include "engine/registry.h"
+#include "engine/script.h"
+#include "game/register.h"
+
+namespace sorvane {
+
+namespace {
+
+struct WebApp {
+  ComponentRegistry registry;
+  std::unique_ptr<WebWindow> window;
+  std::unique_ptr<World> world;
+  std::unique_ptr<ScriptRunner> runner;
+  std::string script_status = "none";  // none, running, finished, or "failed: ..."
+  std::string answer;                  // the latest hook's answer, read by the page at once
+};
+
+// Module.sorvane: every method answers from the current frame's state.
+EM_JS(void, sorvane_install_hooks, (void* app), {
+  function withString(s, f) {
+    var n = lengthBytesUTF8(s) + 1, p = _malloc(n);
+    stringToUTF8(s, p, n);
+    try {
+      return f(p);
+    } finally {
+      _free(p);
+    }
+  }
+  function json(p) {
+    return JSON.parse(UTF8ToString(p));
+  }
+  Module.sorvane = {dump : function(){return json(_sorvane_web_dump(app)); },
+    field: function(name) {
+  return withString(
+      name, function(p) { return json(_sorvane_web_field(app, p)); });
+    },
+    locate: function(name) {
+  var at = withString(
+      name, function(p) { return json(_sorvane_web_locate(app, p)); });
+  if (!at) return null;
+  var r = Module.canvas.getBoundingClientRect();
+  return {x : r.left + at.x, y : r.top + at.y};
+    },
+    active: function(path) {
+  return withString(
+      path, function(p) { return _sorvane_web_active(app, p); });
+    },
+    logContains: function(text) {
+  return withString(
+      text, function(p) { return _sorvane_web_log_contains(app, p) != 0; });
+    },
+    figures: function() {
+  return json(_sorvane_web_figures(app)); },
+    script: function() {
+  return UTF8ToString(_sorvane_web_script(app)); },
+};
+if (Module.onHooks) Module.onHooks(Module.sorvane);
+});
+
+const char* answer(WebApp& app, std::string text) {
+  app.answer = std::move(text);
+  return app.answer.c_str();
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* sorvane_web_dump(WebApp* app) {
+  return answer(*app, app->world->dumpFields().dump());
+}
+
+EMSCRIPTEN_KEEPALIVE const char* sorvane_web_field(WebApp* app, const char* name) {
+  auto v = app->world->field(name);
+  return answer(*app, v ? v->dump() : "null");
+}
+
+// Where the runner's `tap NAME` would press: the topmost active collider of that name (or path
+// ending) whose centre is on screen, in CSS pixels from the canvas's corner; null when none.
+EMSCRIPTEN_KEEPALIVE const char* sorvane_web_locate(WebApp* app, const char* name) {
+  World& world = *app->world;
+  Camera* cam = world.mainCamera();
+  const Vec2 screen = world.screenSize();
+  const std::string wanted = name;
+  std::optional<Vec2> best;
+  if (cam) {
+    for (Collider2D* col : activeCollidersInDrawOrder(world)) {
+      const GameObject& o = col->gameObject();
+      const std::string p = o.path();
+      const bool named = o.name() == wanted || (p.size() > wanted.size() &&
+                                                p.compare(p.size() - wanted.size() - 1,
+                                                          std::string::npos, "/" + wanted) == 0);
+      if (!named) continue;
+      const Vec2 s = cam->worldToScreen(col->worldCenter(), screen);
+      if (s.x < 0 || s.y < 0 || s.x >= screen.x || s.y >= screen.y) continue;
+      best = s;  // later in draw order is on top
+    }
+  }
+  if (!best) return answer(*app, "null");
+  const Vec2 css = app->window->toCanvasCss(*best);
+  Value at = Value::object();
+  at.set("x", static_cast<double>(css.x));
+  at.set("y", static_cast<double>(css.y));
+  return answer(*app, at.dump());
+}
+
+// 1 active in the hierarchy, 0 inactive, -1 no such object.
+EMSCRIPTEN_KEEPALIVE int sorvane_web_active(WebApp* app, const char* path) {
+  const GameObject* o = app->world->find(path);
+  return o ? (o->activeInHierarchy() ? 1 : 0) : -1;
+}
+
+EMSCRIPTEN_KEEPALIVE int sorvane_web_log_contains(WebApp* app, const char* text) {
+  return app->world->log().contains(text) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* sorvane_web_figures(WebApp* app) {
+  const WebFigures f = app->window->figures();
+  Value v = Value::object();
+  v.set("first_frame_ms", f.first_frame_ms);
+  v.set("frames", static_cast<double>(f.frames));
+  v.set("work_median_ms", f.work_median_ms);
+  v.set("work_p99_ms", f.work_p99_ms);
+  v.set("interval_median_ms", f.interval_median_ms);
+  return answer(*app, v.dump());
+}
+
+EMSCRIPTEN_KEEPALIVE const char* sorvane_web_script(WebApp* app) {
+  return app->script_status.c_str();
+}
+
+}  // extern "C"
+
+int runWindow(const AppOptions& o, WorldOptions wo) {
+  std::string script_text;
+  if (!o.script.empty() && !readScript(o.script, script_text)) return 1;
+  ScriptParse parsed = parseScript(script_text);
+  if (parsed.error_line) {
+    std::cerr << "script line " << parsed.error_line << ": " << parsed.error << "\n";
+    return 1;
+  }
+  auto app = std::make_unique<WebApp>();
+  registerEngineComponents(app->registry);
+  registerGameComponents(app->registry);
+  std::string why;
+  app->window = WebWindow::open(why);
+  if (!app->window) {
+    std::cerr << "sorvane: cannot draw on the page (" << why << ")\n";
+    return 1;
+  }
+  app->world = std::make_unique<World>(app->registry, app->window->platform(), std::move(wo));
+  app->window->attach(*app->world);
+  if (!app->world->loadScene(o.scene)) return 1;
+
+  ScriptHooks hooks;
+  hooks.print = [](const std::string& line) { std::cout << line << std::endl; };
+  hooks.screenshot = [](const std::string&) {
+    return std::string("screenshots of the page are the browser's (its own screenshot tools)");
+  };
+  if (!o.script.empty()) {
+    app->runner = std::make_unique<ScriptRunner>(std::move(parsed.commands), *app->world, hooks);
+    app->script_status = "running";
+  }
+  WebApp* a = app.get();
+  sorvane_install_hooks(a);
+  // From here the page's loop owns the app; it is freed when the game quits.
+  a->window->start(
+      *a->world,
+      [a] {
+        if (!a->runner || a->script_status != "running") return true;
+        switch (a->runner->advance()) {
+          case ScriptRunner::Status::Failed:
+            a->script_status = "failed: " + a->runner->error();
+            std::cerr << "script " << a->runner->error() << "\n";
+            return true;  // the page stays: a person may look at where it stopped
+          case ScriptRunner::Status::Finished:
+            a->script_status = "finished";
+            return true;
+          case ScriptRunner::Status::RunFrame:
+            return true;
+        }
+        return true;
+      },
+      [a] {
+        EM_ASM({ delete Module.sorvane; });
+        delete a;
+      });
+  app.release();
+  return 0;
+}
+
+std::string saveScreenshot(World&, const std::string&, const std::string&) {
+  return "unavailable in the browser build (the browser takes screenshots of the page)";
+}
+
+}  // namespace sorvane

@@ -1,0 +1,44 @@
+// The browser's platform: the canvas's game area as the screen, OpenAL on Web Audio (started by
+// the page's first touch or key; silent before that and when there is no audio), pages opened in
+// a new tab, sharing through the browser's share sheet or the clipboard, reachability from the
+// browser's online flag.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/audio.h"
+#include "engine/platform/platform.h"
+
+namespace sorvane {
+
+class Log;
+
+class WebPlatform : public Platform {
+ public:
+  WebPlatform();  // opens the audio device
+  ~WebPlatform() override;
+
+  std::string name() const override { return "web"; }
+  Vec2 screenSize() const override { return screen_; }
+  AudioDevice& audio() override { return device_ ? *device_ : silent_; }
+  void openURL(const std::string& url) override;
+  void share(const std::string& text, const std::string& url) override;
+  bool isInternetReachable() override;
+
+  void setScreenSize(Vec2 size) { screen_ = size; }
+  void attach(Log& log);  // logs through the world's log from now on
+  const std::string& toastText() const { return toast_; }
+  float toastAlpha() const;  // 0 when no toast shows
+
+ private:
+  Vec2 screen_{540, 960};
+  std::unique_ptr<AudioDevice> device_;
+  SilentAudio silent_;
+  std::string audio_line_;
+  Log* log_ = nullptr;
+  std::string toast_;
+  double toast_since_ms_ = 0;
+};
+
+}  // namespace sorvane

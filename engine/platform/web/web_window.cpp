@@ -1,0 +1,269 @@
+#include "engine/platform/web/web_window.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/platform/sdl/frame_renderer.h"
+#include "engine/platform/sdl/touch_tracker.h"
+#include "engine/platform/web/store_sync.h"
+#include "engine/platform/web/web_platform.h"
+#include "engine/store.h"
+#include "engine/world.h"
+
+namespace sorvane {
+
+namespace {
+
+// The page's figures hook reads this too.
+EM_JS(void, sorvane_mark_first_frame, (), {
+  Module.sorvaneFirstFrame = performance.now();
+  if (Module.onFirstFrame) Module.onFirstFrame();
+});
+
+double percentile(std::vector<double> v, double q) {
+  if (v.empty()) return 0;
+  const size_t i = std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())));
+  std::nth_element(v.begin(), v.begin() + static_cast<long>(i), v.end());
+  return v[i];
+}
+
+}  // namespace
+
+struct WebWindow::Impl {
+  ~Impl() {
+    frame.reset();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    platform.reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+
+  void updateArea() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    out_w = w;
+    out_h = h;
+    area = fitGameArea(w, h);
+    platform->setScreenSize({static_cast<float>(area.w), static_cast<float>(area.h)});
+  }
+
+  // Canvas CSS pixels (mouse) to pixels of the game area: the canvas has devicePixelRatio times
+  // more pixels than CSS pixels.
+  Vec2 fromPoint(int x, int y) const {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window, &ww, &wh);
+    const float sx = ww > 0 ? static_cast<float>(out_w) / ww : 1,
+                sy = wh > 0 ? static_cast<float>(out_h) / wh : 1;
+    return {x * sx - area.x, y * sy - area.y};
+  }
+  Vec2 fromFinger(float nx, float ny) const { return {nx * out_w - area.x, ny * out_h - area.y}; }
+
+  void pumpEvents(World& world) {
+    SDL_Event e;
+    Input& in = world.input();
+    auto push = [&in](const TouchTracker::Event& ev) {
+      if (ev) in.push(*ev);
+    };
+    while (SDL_PollEvent(&e)) {
+      switch (e.type) {
+        case SDL_WINDOWEVENT:
+          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+              e.window.event == SDL_WINDOWEVENT_RESIZED)
+            updateArea();
+          else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            push(touch.cancel());  // a press the page no longer sees cannot end as a tap
+          break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+          // The WebGL context was lost and restored: the textures are gone.
+          frame = std::make_unique<FrameRenderer>(renderer);
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+          if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+            push(touch.mouseDown(fromPoint(e.button.x, e.button.y)));
+          break;
+        case SDL_MOUSEMOTION:
+          if (e.motion.which != SDL_TOUCH_MOUSEID)
+            push(touch.mouseMove(fromPoint(e.motion.x, e.motion.y)));
+          break;
+        case SDL_MOUSEBUTTONUP:
+          if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+            push(touch.mouseUp(fromPoint(e.button.x, e.button.y)));
+          break;
+        case SDL_FINGERDOWN:
+          push(touch.fingerDown(e.tfinger.fingerId, fromFinger(e.tfinger.x, e.tfinger.y),
+                                in.multiTouchEnabled));
+          break;
+        case SDL_FINGERMOTION:
+          push(touch.fingerMove(e.tfinger.fingerId, fromFinger(e.tfinger.x, e.tfinger.y),
+                                in.multiTouchEnabled));
+          break;
+        case SDL_FINGERUP:
+          push(touch.fingerUp(e.tfinger.fingerId, fromFinger(e.tfinger.x, e.tfinger.y)));
+          break;
+        default:
+          break;
+      }
+    }
+  }
+
+  static void frameThunk(void* self) { static_cast<Impl*>(self)->frameOnce(); }
+
+  // The browser hides the page (another tab, the phone's home screen): animation frames stop, so
+  // the pause hooks run here, and the save they commit is pushed before the page may be dropped.
+  static EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
+    Impl& m = *static_cast<Impl*>(self);
+    if (!m.world) return 0;
+    m.world->pause(e->hidden != 0);
+    if (e->hidden) {
+      m.push(m.touch.cancel());
+      if (m.store) m.store->push();
+    }
+    return 0;
+  }
+
+  void push(const TouchTracker::Event& ev) {
+    if (ev && world) world->input().push(*ev);
+  }
+
+  void frameOnce() {
+    World& w = *world;
+    const double begin = emscripten_get_now();
+    // Animation frames come at the display's rate; the game keeps to its own target rate.
+    const int target = w.time().targetFrameRate;
+    if (target > 0 && last_ms > 0 && begin - last_ms < 1000.0 / target - 2.0) return;
+    pumpEvents(w);
+    if (before_step && !before_step()) return end();
+    const double dt = last_ms > 0 ? (begin - last_ms) / 1000.0 : 1.0 / 60.0;
+    if (last_ms > 0) intervals.push_back(begin - last_ms);
+    last_ms = begin;
+    w.step(std::min(dt, 0.25));  // a page that was hidden resumes without one huge step
+    if (w.quitRequested() || w.quitting()) return end();
+    frame->render(w, area, {platform->toastText(), platform->toastAlpha()});
+    SDL_RenderPresent(renderer);
+    if (store) store->afterFrame();
+    frames += 1;
+    if (frames == 1) {
+      sorvane_mark_first_frame();
+      w.log().info("web: first frame (" + renderer_name + ", " + std::to_string(out_w) + "x" +
+                   std::to_string(out_h) + " px)");
+    } else {
+      work.push_back(emscripten_get_now() - begin);
+    }
+    // The figures cover the latest frames only.
+    constexpr size_t kKeep = 600;
+    if (work.size() > 2 * kKeep) work.erase(work.begin(), work.end() - kKeep);
+    if (intervals.size() > 2 * kKeep) intervals.erase(intervals.begin(), intervals.end() - kKeep);
+  }
+
+  void end() {
+    emscripten_cancel_main_loop();
+    emscripten_set_visibilitychange_callback(nullptr, 0, nullptr);
+    World* w = std::exchange(world, nullptr);
+    w->quit();
+    if (store) store->push();
+    if (ended) std::function<void()>(std::move(ended))();  // may free this
+  }
+
+  std::unique_ptr<WebPlatform> platform;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<FrameRenderer> frame;
+  std::string renderer_name;
+  GameArea area;
+  int out_w = 0, out_h = 0;
+  TouchTracker touch;
+  World* world = nullptr;
+  std::unique_ptr<StoreSync> store;
+  std::function<bool()> before_step;
+  std::function<void()> ended;
+  double last_ms = 0;
+  long frames = 0;
+  std::vector<double> work, intervals;
+};
+
+WebWindow::WebWindow(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+WebWindow::~WebWindow() = default;
+
+std::unique_ptr<WebWindow> WebWindow::open(std::string& why) {
+  auto m = std::make_unique<Impl>();
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // mouse and fingers arrive apart, never doubled
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  // Keys go to the page (its own controls, the browser's shortcuts); the game wants none.
+  SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    why = std::string("SDL video: ") + SDL_GetError();
+    return nullptr;
+  }
+  m->platform = std::make_unique<WebPlatform>();
+  // Resizable: the canvas follows the size the page's CSS gives it; high-DPI: its pixels are
+  // devicePixelRatio times its CSS pixels, so text is drawn at the screen's own resolution.
+  m->window = SDL_CreateWindow("Sorvane", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 540,
+                               960, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!m->window) {
+    why = std::string("no canvas: ") + SDL_GetError();
+    return nullptr;
+  }
+  m->renderer = SDL_CreateRenderer(m->window, -1, SDL_RENDERER_ACCELERATED);
+  if (!m->renderer) m->renderer = SDL_CreateRenderer(m->window, -1, SDL_RENDERER_SOFTWARE);
+  if (!m->renderer) {
+    why = std::string("no renderer: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(m->renderer, &info) == 0) m->renderer_name = info.name;
+  m->frame = std::make_unique<FrameRenderer>(m->renderer);
+  m->updateArea();
+  return std::unique_ptr<WebWindow>(new WebWindow(std::move(m)));
+}
+
+Platform& WebWindow::platform() {
+  return *impl_->platform;
+}
+
+void WebWindow::attach(World& world) {
+  impl_->platform->attach(world.log());
+  if (!impl_->frame->fontsReady())
+    world.log().warning("web: no font in /fonts; texts are not drawn");
+  if (!world.store().path().empty())
+    impl_->store = std::make_unique<StoreSync>(world.store().path());
+}
+
+void WebWindow::start(World& world, std::function<bool()> before_step,
+                      std::function<void()> ended) {
+  Impl& m = *impl_;
+  m.world = &world;
+  m.before_step = std::move(before_step);
+  m.ended = std::move(ended);
+  emscripten_set_visibilitychange_callback(&m, 0, &Impl::onVisibility);
+  emscripten_set_main_loop_arg(&Impl::frameThunk, &m, 0, 0);
+}
+
+WebFigures WebWindow::figures() const {
+  const Impl& m = *impl_;
+  WebFigures f;
+  f.frames = m.frames;
+  f.first_frame_ms = EM_ASM_DOUBLE({ return Module.sorvaneFirstFrame || 0; });
+  f.work_median_ms = percentile(m.work, 0.5);
+  f.work_p99_ms = percentile(m.work, 0.99);
+  f.interval_median_ms = percentile(m.intervals, 0.5);
+  return f;
+}
+
+Vec2 WebWindow::toCanvasCss(Vec2 p) const {
+  const Impl& m = *impl_;
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(m.window, &ww, &wh);
+  const float sx = m.out_w > 0 ? static_cast<float>(ww) / m.out_w : 1,
+              sy = m.out_h > 0 ? static_cast<float>(wh) / m.out_h : 1;
+  return {(p.x + m.area.x) * sx, (p.y + m.area.y) * sy};
+}
+
+}  // namespace sorvane

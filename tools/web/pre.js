@@ -1,0 +1,30 @@
+// Runs before the game starts (emitted ahead of emscripten's runtime): the page's query becomes the
+// command line, and the data folder is mounted on IndexedDB with the previous save read back
+// before main() runs.
+//   ?host=HOST:PORT  the master-data host     ?seed=N  ?ads=fill|nofill
+//   ?script=NAME     a runner script from the assets ("Scripts/demo.script")
+(function() {
+  var q = new URLSearchParams(typeof location != 'undefined' ? location.search : '');
+  var args = ['--assets', '/assets', '--data-dir', '/data'];
+  var flags = {host: '--master-data-host', seed: '--seed', ads: '--ads'};
+  Object.keys(flags).forEach(function(k) {
+    if (q.get(k)) args.push(flags[k], q.get(k));
+  });
+  if (q.get('script')) args.push('--script', '/assets/' + q.get('script').replace(/^\/+/, ''));
+  Module['arguments'] = (Module['arguments'] || []).concat(args);
+
+  Module['preRun'] = [].concat(Module['preRun'] || [], function() {
+    // Pushes are counted so that a page (or a test) can tell when a save has reached IndexedDB.
+    var store = Module.sorvaneStore = {
+      mounted: false, busy: false, again: false, asked: 0, pushed: 0, errors: 0
+    };
+    FS.mkdir('/data');
+    FS.mount(IDBFS, {}, '/data');
+    addRunDependency('sorvane-store');
+    FS.syncfs(true, function(err) {
+      if (err) console.warn('store: IndexedDB is not available (' + err + '); saves last this visit only');
+      else store.mounted = true;
+      removeRunDependency('sorvane-store');
+    });
+  });
+})();
