@@ -16,8 +16,14 @@ namespace {
 constexpr long kMaxRedirects = 5;
 
 // The URL as it may appear in the log: query strings carry registration ids, which stay out of it.
+// The path alone: hosts and endpoints are build settings and queries carry registration ids,
+// neither of which belongs in the log.
 std::string loggableUrl(const std::string& url) {
-  return url.substr(0, url.find_first_of("?#"));
+  std::string path = url.substr(0, url.find_first_of("?#"));
+  const size_t scheme = path.find("://");
+  if (scheme == std::string::npos) return path;
+  const size_t slash = path.find('/', scheme + 3);
+  return slash == std::string::npos ? "/" : path.substr(slash);
 }
 
 class CurlHttp;

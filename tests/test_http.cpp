@@ -173,13 +173,14 @@ TEST_F(HttpTest, ErrorStatusesAndFaults) {
   }
 }
 
-TEST_F(HttpTest, FailuresAreLoggedWithoutTheQuery) {
+TEST_F(HttpTest, FailuresAreLoggedWithoutHostOrQuery) {
   server_.setFault(fault("status:500"));
   auto request = fetch(server_.url(kAdQuery));
   EXPECT_EQ(
-      log_.count("http: GET " + server_.url(DevServer::kCrossPromotionPath) + " failed: HTTP 500"),
+      log_.count(std::string("http: GET ") + DevServer::kCrossPromotionPath + " failed: HTTP 500"),
       1);
   EXPECT_FALSE(log_.contains("test-reg"));
+  EXPECT_FALSE(log_.contains("127.0.0.1"));
   ASSERT_FALSE(log_.lines().empty());
   EXPECT_EQ(log_.lines().back().level, Log::Level::Warning);
 }
