@@ -24,7 +24,7 @@ def dots():
     """Three hearts that hop in turn while the charts load."""
     kids, tracks = [], []
     for i in range(3):
-        x = -0.5 + 0.5 * i
+        x = -0.62 + 0.62 * i
         kids.append(heart("d%d" % i, (x, 0), 0.34, ["$heart", "$primary", "$accent_dark"][i], 8))
         t0 = 0.15 * i
         tracks.append(track("d%d" % i, "position", [[0, [x, 0, 0]], [t0, [x, 0, 0]],
