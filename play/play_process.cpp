@@ -35,14 +35,31 @@ constexpr float kSkipScale = 4.0f;
 
 // The step columns STEP0..STEP9 of a stage row; other steps read as empty.
 std::string stepText(const DataCode& d, int row, int step) {
-  using Reader = const DataCode::Cell& (DataCode::*)(int) const;
-  static constexpr Reader kColumns[] = {&DataCode::getStage_STEP0, &DataCode::getStage_STEP1,
-                                        &DataCode::getStage_STEP2, &DataCode::getStage_STEP3,
-                                        &DataCode::getStage_STEP4, &DataCode::getStage_STEP5,
-                                        &DataCode::getStage_STEP6, &DataCode::getStage_STEP7,
-                                        &DataCode::getStage_STEP8, &DataCode::getStage_STEP9};
-  if (step < 0 || step > 9) return std::string();
-  return (d.*kColumns[step])(row).value_or("");
+  // A switch rather than a table of member pointers: g++ 12's bounds check misreads such a table.
+  switch (step) {
+    case 0:
+      return d.getStage_STEP0(row).value_or("");
+    case 1:
+      return d.getStage_STEP1(row).value_or("");
+    case 2:
+      return d.getStage_STEP2(row).value_or("");
+    case 3:
+      return d.getStage_STEP3(row).value_or("");
+    case 4:
+      return d.getStage_STEP4(row).value_or("");
+    case 5:
+      return d.getStage_STEP5(row).value_or("");
+    case 6:
+      return d.getStage_STEP6(row).value_or("");
+    case 7:
+      return d.getStage_STEP7(row).value_or("");
+    case 8:
+      return d.getStage_STEP8(row).value_or("");
+    case 9:
+      return d.getStage_STEP9(row).value_or("");
+    default:
+      return std::string();
+  }
 }
 
 }  // namespace
