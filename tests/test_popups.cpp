@@ -2,6 +2,7 @@
 // the order in which open popups take input, replayed clips and the heart effects.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -89,15 +90,16 @@ TEST_F(Popups, TheSoundSwitchShowsExactlyTheOneForTheSettingAndATapSavesSilence)
 TEST_F(Popups, CharacterPopupsShowTheCurrentPatient) {
   struct Case {
     const char* root;
-    void (MainProcessCode::*show)();
+    std::function<void(MainProcessCode&)> show;
   };
-  const Case cases[] = {{"prefabPopupCharaSelectBase", &MainProcessCode::showCharaSelectPopup},
-                        {"prefabPopupCharaInfoBase", &MainProcessCode::showCharaInfoPopup},
-                        {"prefabPopupCharaOpenBase", &MainProcessCode::showCharaOpenPopup}};
+  const Case cases[] = {
+      {"prefabPopupCharaSelectBase", [](MainProcessCode& m) { m.showCharaSelectPopup(); }},
+      {"prefabPopupCharaInfoBase", [](MainProcessCode& m) { m.showCharaInfoPopup(); }},
+      {"prefabPopupCharaOpenBase", [](MainProcessCode& m) { m.showCharaOpenPopup(); }}};
   for (const Case& c : cases) {
     for (int stage : {3, 0, 4}) {
       g.main->current_stage = stage;
-      (g.main->*c.show)();
+      c.show(*g.main);
       const std::string base = std::string(c.root) + "/anim/base/";
       EXPECT_EQ(activeOf(g, base + "charas/s", 4),
                 std::vector<std::string>{base + "charas/s" + std::to_string(stage)})
@@ -113,12 +115,12 @@ TEST_F(Popups, OnlyTheCurrentDifficultyMarkerShowsEvenWhenTwoPatientsShareIt) {
   struct Case {
     const char* root;
     const char* markers;
-    void (MainProcessCode::*show)();
+    std::function<void(MainProcessCode&)> show;
   };
-  const Case cases[] = {
-      {"prefabPopupCharaSelectBase", "/anim/base/d/d", &MainProcessCode::showCharaSelectPopup},
-      {"prefabPopupCharaOpenBase", "/anim/base/d/mocomoco/d",
-       &MainProcessCode::showCharaOpenPopup}};
+  const Case cases[] = {{"prefabPopupCharaSelectBase", "/anim/base/d/d",
+                         [](MainProcessCode& m) { m.showCharaSelectPopup(); }},
+                        {"prefabPopupCharaOpenBase", "/anim/base/d/mocomoco/d",
+                         [](MainProcessCode& m) { m.showCharaOpenPopup(); }}};
   for (const Case& c : cases) {
     const std::string prefix = std::string(c.root) + c.markers;
     for (int d = 0; d <= 5; ++d)
@@ -126,7 +128,7 @@ TEST_F(Popups, OnlyTheCurrentDifficultyMarkerShowsEvenWhenTwoPatientsShareIt) {
     // 3 (difficulty 5) first, so a marker left over from an earlier patient would show.
     for (auto [stage, marker] : {std::pair{3, 5}, {1, 3}, {2, 3}, {4, 0}, {0, 1}}) {
       g.main->current_stage = stage;
-      (g.main->*c.show)();
+      c.show(*g.main);
       EXPECT_EQ(activeOf(g, prefix, 5), std::vector<std::string>{prefix + std::to_string(marker)})
           << c.root << " stage " << stage;
     }
@@ -152,16 +154,18 @@ TEST_F(Popups, StepAndHintTextsFollowTheStepAndAreEmptyPastTheTenth) {
 TEST_F(Popups, TheTutorialBubbleShowsUntilTheTutorialIsDone) {
   struct Case {
     const char* bubble;
-    void (MainProcessCode::*show)();
+    std::function<void(MainProcessCode&)> show;
   };
-  const Case cases[] = {
-      {"prefabPopupCharaSelectBase/anim/base/tutoBase", &MainProcessCode::showCharaSelectPopup},
-      {"prefabPopupCharaInfoBase/anim/base/tutoBase", &MainProcessCode::showCharaInfoPopup},
-      {"prefabPopupCharaStepBase/anim/base/tutoBase", &MainProcessCode::showCharaStepPopup}};
+  const Case cases[] = {{"prefabPopupCharaSelectBase/anim/base/tutoBase",
+                         [](MainProcessCode& m) { m.showCharaSelectPopup(); }},
+                        {"prefabPopupCharaInfoBase/anim/base/tutoBase",
+                         [](MainProcessCode& m) { m.showCharaInfoPopup(); }},
+                        {"prefabPopupCharaStepBase/anim/base/tutoBase",
+                         [](MainProcessCode& m) { m.showCharaStepPopup(); }}};
   for (const Case& c : cases) {
     for (int tuto : {0, 1, 0}) {
       g.main->data_tuto = tuto;
-      (g.main->*c.show)();
+      c.show(*g.main);
       EXPECT_EQ(g.active(c.bubble), tuto == 0) << c.bubble << " data_tuto " << tuto;
     }
   }
@@ -205,20 +209,21 @@ TEST_F(Popups, SwitchedPopupsAreActivatedAndDeactivated) {
   struct Case {
     const char* root;
     bool MainProcessCode::*flag;
-    void (MainProcessCode::*show)();
-    void (MainProcessCode::*hide)();
+    std::function<void(MainProcessCode&)> show;
+    std::function<void(MainProcessCode&)> hide;
   };
-  const Case cases[] = {
-      {"prefabPopupNetworkErrorBase", &MainProcessCode::popup_network_error,
-       &MainProcessCode::showNetworkErrorPopup, &MainProcessCode::hideNetworkErrorPopup},
-      {"prefabPopupReviewBase", &MainProcessCode::popup_review, &MainProcessCode::showReviewPopup,
-       &MainProcessCode::hideReviewPopup}};
+  const Case cases[] = {{"prefabPopupNetworkErrorBase", &MainProcessCode::popup_network_error,
+                         [](MainProcessCode& m) { m.showNetworkErrorPopup(); },
+                         [](MainProcessCode& m) { m.hideNetworkErrorPopup(); }},
+                        {"prefabPopupReviewBase", &MainProcessCode::popup_review,
+                         [](MainProcessCode& m) { m.showReviewPopup(); },
+                         [](MainProcessCode& m) { m.hideReviewPopup(); }}};
   for (const Case& c : cases) {
     EXPECT_FALSE(g.active(c.root));
-    (g.main->*c.show)();
+    c.show(*g.main);
     EXPECT_TRUE(g.main->*c.flag);
     EXPECT_TRUE(g.active(c.root));
-    (g.main->*c.hide)();
+    c.hide(*g.main);
     EXPECT_FALSE(g.main->*c.flag);
     EXPECT_FALSE(g.active(c.root));
   }
@@ -229,14 +234,15 @@ TEST_F(Popups, HeartEffectsPlayOnceAndEndOutOfView) {
   struct Case {
     const char* root;
     const char* clip;
-    void (MainProcessCode::*show)(int);
+    std::function<void(MainProcessCode&, int)> show;
   };
-  const Case cases[] = {{"prefabLifeInBase", "life_in_0", &MainProcessCode::showLifeIn},
-                        {"prefabLifeOutBase", "life_out", &MainProcessCode::showLifeOut}};
+  const Case cases[] = {
+      {"prefabLifeInBase", "life_in_0", [](MainProcessCode& m, int i) { m.showLifeIn(i); }},
+      {"prefabLifeOutBase", "life_out", [](MainProcessCode& m, int i) { m.showLifeOut(i); }}};
   for (const Case& c : cases) {
     GameObject* root = g.tw->find(c.root);
     ASSERT_NE(root, nullptr);
-    (g.main->*c.show)(0);
+    c.show(*g.main, 0);
     EXPECT_TRUE(g.active(c.root));
     EXPECT_TRUE(MainProcessCode::animationAt(root, "anim")->isPlaying(c.clip));
     g.tw.frames(70);
