@@ -134,6 +134,7 @@ build sndfile libsndfile -DENABLE_EXTERNAL_LIBS=OFF -DENABLE_MPEG=OFF -DBUILD_PR
   -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF -DENABLE_CPACK=OFF -DBUILD_REGTEST=OFF \
   -DINSTALL_MANPAGES=OFF -DENABLE_PACKAGE_CONFIG=ON
 
+touch "$prefix/.complete"
 spent=$(($(date +%s) - start))
 [ "$spent" -gt 1 ] && echo "web: libraries built in ${spent} s" >&2
 echo "$prefix"

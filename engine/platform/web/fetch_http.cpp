@@ -31,6 +31,7 @@ bool hasScheme(const std::string& url, const char* scheme) {
 
 // The transfer's XMLHttpRequest ends without calling back again; emscripten_fetch_close alone
 // leaves it running and its late answer would reach a freed fetch.
+// clang-format off
 EM_JS(void, sorvane_fetch_abort, (unsigned id), {
   var xhr = Fetch.xhrs[id - 1];
   if (xhr) {
@@ -38,9 +39,11 @@ EM_JS(void, sorvane_fetch_abort, (unsigned id), {
     xhr.abort();
   }
 });
+// clang-format on
 
 // 1 when the answer came from a redirect to anything but https (the browser follows redirects by
 // itself, so the rule is checked on where it ended).
+// clang-format off
 EM_JS(int, sorvane_fetch_downgraded, (unsigned id, const char* url), {
   var xhr = Fetch.xhrs[id - 1];
   if (!xhr || !xhr.responseURL || xhr.responseURL.startsWith('https:')) return 0;
@@ -50,6 +53,7 @@ EM_JS(int, sorvane_fetch_downgraded, (unsigned id, const char* url), {
     return 1;
   }
 });
+// clang-format on
 
 class FetchHttp;
 

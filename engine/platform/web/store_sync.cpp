@@ -9,6 +9,7 @@ namespace {
 
 // One push at a time; a push asked for meanwhile runs when it ends. The page's hook reads the
 // counts (Module.sorvaneStore) to know when a save has reached IndexedDB.
+// clang-format off
 EM_JS(void, sorvane_store_push, (), {
   var s = Module.sorvaneStore;
   if (!s || !s.mounted) return;
@@ -33,6 +34,7 @@ EM_JS(void, sorvane_store_push, (), {
         }
       });
 });
+// clang-format on
 
 }  // namespace
 

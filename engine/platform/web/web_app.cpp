@@ -32,6 +32,7 @@ struct WebApp {
 };
 
 // Module.sorvane: every method answers from the current frame's state.
+// clang-format off
 EM_JS(void, sorvane_install_hooks, (void* app), {
   function withString(s, f) {
     var n = lengthBytesUTF8(s) + 1, p = _malloc(n);
@@ -72,6 +73,7 @@ EM_JS(void, sorvane_install_hooks, (void* app), {
 };
 if (Module.onHooks) Module.onHooks(Module.sorvane);
 });
+// clang-format on
 
 const char* answer(WebApp& app, std::string text) {
   app.answer = std::move(text);

@@ -15,6 +15,7 @@ constexpr double kToastMs = 2500, kToastFadeMs = 400;
 
 // Browsers start Web Audio only from a user gesture, and some count only the end of a touch:
 // every gesture resumes the context until it runs.
+// clang-format off
 EM_JS(void, sorvane_audio_unlock, (), {
   var resume = function() {
     var ctx = typeof AL != 'undefined' && AL.currentCtx && AL.currentCtx.audioCtx;
@@ -23,13 +24,17 @@ EM_JS(void, sorvane_audio_unlock, (), {
   [ 'touchstart', 'touchend', 'pointerup', 'mousedown', 'keydown' ].forEach(
       function(type) { document.addEventListener(type, resume, true); });
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, sorvane_open_tab, (const char* url), {
   var w = window.open(UTF8ToString(url), '_blank', 'noopener');
-  return w == = null ? 0 : 1;
+  return w ? 1 : 0;
 });
+// clang-format on
 
 // 1: the share sheet, 2: the clipboard, 0: neither is there.
+// clang-format off
 EM_JS(int, sorvane_share, (const char* text, const char* url), {
   var t = UTF8ToString(text), u = UTF8ToString(url);
   if (navigator.share) {
@@ -42,8 +47,11 @@ EM_JS(int, sorvane_share, (const char* text, const char* url), {
   }
   return 0;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, sorvane_online, (), { return navigator.onLine ? 1 : 0; });
+// clang-format on
 
 }  // namespace
 

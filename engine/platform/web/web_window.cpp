@@ -22,10 +22,12 @@ namespace sorvane {
 namespace {
 
 // The page's figures hook reads this too.
+// clang-format off
 EM_JS(void, sorvane_mark_first_frame, (), {
   Module.sorvaneFirstFrame = performance.now();
   if (Module.onFirstFrame) Module.onFirstFrame();
 });
+// clang-format on
 
 double percentile(std::vector<double> v, double q) {
   if (v.empty()) return 0;

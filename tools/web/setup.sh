@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs what the browser build and its tests need, only what is missing: Debian's emscripten,
+# chromium and the tools that unpack source packages, and playwright-core (npm) in build/web-node.
+# Silent when everything is there.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+
+packages=(emscripten chromium dpkg-dev python3 fonts-dejavu-core nlohmann-json3-dev cmake ninja-build make)
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "web: installing Debian packages: ${missing[*]}" >&2
+  sudo_cmd=()
+  [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -q >/dev/null
+  "${sudo_cmd[@]}" apt-get install -y -q "${missing[@]}" >/dev/null
+fi
+
+node_dir=$root/build/web-node
+want=$(sed -n 's/.*"playwright-core": *"\([^"]*\)".*/\1/p' "$root/tools/web/package.json")
+have=$(sed -n 's/^ *"version": *"\([^"]*\)".*/\1/p' \
+  "$node_dir/node_modules/playwright-core/package.json" 2>/dev/null | head -n 1 || true)
+if [ "$have" != "$want" ]; then
+  echo "web: installing playwright-core $want" >&2
+  mkdir -p "$node_dir"
+  cp "$root/tools/web/package.json" "$node_dir/package.json"
+  npm install --prefix "$node_dir" --no-audit --no-fund --loglevel=error >/dev/null
+fi
