@@ -31,6 +31,16 @@ constexpr DataCode::Setting text(const char* field, const char* key, DataCode::C
 constexpr DataCode::Setting integer(const char* field, const char* key, int DataCode::*m) {
   return {field, key, Kind::Int, nullptr, m, nullptr};
 }
+Value cellValue(const DataCode::Cell& cell) {
+  return cell ? Value(*cell) : Value();
+}
+
+Value cellList(const DataCode::Cell* cells, size_t n) {
+  Value list = Value::array();
+  for (size_t i = 0; i < n; ++i) list.push(cellValue(cells[i]));
+  return list;
+}
+
 constexpr DataCode::Setting number(const char* field, const char* key, float DataCode::*m) {
   return {field, key, Kind::Number, nullptr, nullptr, m};
 }
@@ -145,13 +155,18 @@ void DataCode::awake() {
 
 void DataCode::describe(ClassBuilder<DataCode>& c) {
   describeQA(c);  // the current quiz question (data_code_qa.cpp)
+  // The tables as flat lists, element r * ROW + c; an absent cell is null.
+  c.field("DATA_STAGE_TABLE", std::function<Value(const DataCode&)>([](const DataCode& d) {
+            return cellList(d.DATA_STAGE_TABLE.data(), d.DATA_STAGE_TABLE.size());
+          }));
+  c.field("DATA_CHARA_TABLE", std::function<Value(const DataCode&)>([](const DataCode& d) {
+            return cellList(d.DATA_CHARA_TABLE.data(), d.DATA_CHARA_TABLE.size());
+          }));
   for (const Setting& s : SETTINGS) {
     switch (s.kind) {
       case Kind::Text:
-        c.field(s.field, std::function<Value(const DataCode&)>([m = s.text](const DataCode& d) {
-                  const Cell& cell = d.*m;
-                  return cell ? Value(*cell) : Value();
-                }));
+        c.field(s.field, std::function<Value(const DataCode&)>(
+                             [m = s.text](const DataCode& d) { return cellValue(d.*m); }));
         break;
       case Kind::Int:
         c.field(s.field, s.integer);

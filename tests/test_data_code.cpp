@@ -207,6 +207,17 @@ TEST(DataCodeTest, StartsAbsentWithTheBuiltInSettingsAsFields) {
     ASSERT_TRUE(got) << field;
     EXPECT_EQ(*got, expected) << field << " = " << got->dump();
   }
+
+  // The tables are fields too: flat lists of every cell, absent ones null, the empty text kept.
+  data->DATA_STAGE_TABLE[454] = "SUCCESS";
+  data->DATA_CHARA_TABLE[4] = "";
+  const Value dump = tw->dumpFields();
+  ASSERT_EQ(dump["DataCode.DATA_STAGE_TABLE"].size(), 455u);
+  ASSERT_EQ(dump["DataCode.DATA_CHARA_TABLE"].size(), 130u);
+  EXPECT_TRUE(dump["DataCode.DATA_STAGE_TABLE"][size_t{0}].isNull());
+  EXPECT_EQ(tw->field("DataCode.DATA_STAGE_TABLE[454]"), Value("SUCCESS"));
+  EXPECT_EQ(tw->field("DataCode.DATA_CHARA_TABLE[4]"), Value(""));
+  EXPECT_TRUE(tw->field("DataCode.DATA_CHARA_TABLE[129]")->isNull());
 }
 
 TEST(DataCodeTest, CopiesTheShippedDocumentCellForCell) {
