@@ -21,6 +21,7 @@ void ResourceCode::describe(ClassBuilder<ResourceCode>& c) {
 }
 
 void ResourceCode::awake() {
+  SceneController::awake();
   if (GameObject* o = world().find("System/ConnectionCode"))
     connectionCode = o->getComponent<ConnectionCode>();
   if (!connectionCode)

@@ -26,7 +26,7 @@ class ResourceCode : public SceneController {
   ResourceCode();
   static void describe(ClassBuilder<ResourceCode>& c);
 
-  void awake() override;  // finds the downloader
+  void awake() override;  // finds the game controller and the downloader
   void init() override;
   void process() override;
 

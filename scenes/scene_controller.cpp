@@ -17,6 +17,10 @@ void SceneController::configure(const Value& s) {
   if (const Value* v = s.find(field_); v && v->isString()) prefab_ = v->asString();
 }
 
+void SceneController::awake() {
+  main();
+}
+
 void SceneController::start() {
   main();
 }

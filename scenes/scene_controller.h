@@ -19,7 +19,8 @@ class SoundCode;
 class SceneController : public Component {
  public:
   void configure(const Value& s) override;  // the template reference, under its field name
-  void start() override;                    // finds the game controller
+  void awake() override;                    // finds the game controller
+  void start() override;                    // again, for subclasses whose awake replaces ours
 
   virtual void init() = 0;     // enterScene, then the screen's own set-up
   virtual void setStatus() {}  // refresh the screen from the game state

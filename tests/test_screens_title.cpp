@@ -2,6 +2,10 @@
 // switch and the title's buttons.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/store.h"
 #include "scenes/intro_code.h"
 #include "scenes/opening_code.h"
@@ -12,6 +16,43 @@ namespace {
 
 using test::Screens;
 using IC = InputCode;
+
+// Every screen's fields are in the automation dump from creation on, the game controller found.
+TEST(ScreenControllers, ExposeTheirFieldsFromCreation) {
+  Screens s;  // the scene is built; no frame has run
+  const std::vector<std::pair<std::string, Value>> fields = {
+      {"ResourceCode.mainProcessCode", "System/MainProcessCode"},
+      {"ResourceCode.connectionCode", "System/ConnectionCode"},
+      {"ResourceCode.objectResourceBase", ""},
+      {"OpeningCode.mainProcessCode", "System/MainProcessCode"},
+      {"OpeningCode.objectOpeningBase", ""},
+      {"OpeningCode.timer", 0.0},
+      {"IntroCode.mainProcessCode", "System/MainProcessCode"},
+      {"IntroCode.objectIntroBase", ""},
+      {"StageCode.mainProcessCode", "System/MainProcessCode"},
+      {"StageCode.objectStageBase", ""},
+      {"StageCode.reward_wait", false},
+      {"StageCode.reward_type", 0},
+      {"StartCode.mainProcessCode", "System/MainProcessCode"},
+      {"StartCode.objectStartBase", ""},
+      {"SuccessCode.mainProcessCode", "System/MainProcessCode"},
+      {"SuccessCode.objectSuccessBase", ""},
+      {"SuccessCode.page", 0},
+      {"MissCode.mainProcessCode", "System/MainProcessCode"},
+      {"MissCode.objectMissBase", ""},
+      {"MissCode.page", 0},
+      {"MissCode.reward_wait", false},
+      {"MissCode.reward_type", 0},
+      {"ConnectionCode.connection_status", 0},
+  };
+  for (const auto& [name, expected] : fields) {
+    auto got = s.tw->field(name);
+    ASSERT_TRUE(got) << name;
+    EXPECT_EQ(*got, expected) << name << " = " << got->dump();
+  }
+  s.frames(1);  // the loading screen is up
+  EXPECT_EQ(s.tw->field("ResourceCode.objectResourceBase"), Value("prefabResourceBase"));
+}
 
 TEST(OpeningScreen, LeavesForTheTitleOnSkipOrAfterThirtySeconds) {
   struct Case {
