@@ -1,5 +1,7 @@
 #include "scenes/stage_code.h"
 
+#include <algorithm>
+
 #include "data/data_code.h"
 #include "game/input_code.h"
 #include "game/main_process_code.h"
@@ -51,7 +53,9 @@ void StageCode::showChara(int k) {
   const int step = m->data_step[k];
 
   setActiveAt(g + "/OFF", !open);
-  for (int s = 0; s <= step_max; ++s) setActiveAt(g + "/S" + std::to_string(s), false);
+  // Only S0 to S7 exist; a downloaded STEP_MAX near the int limit must not loop for ever.
+  const int last_mark = std::min(step_max, DataCode::LIFE_MAX);
+  for (int s = 0; s <= last_mark; ++s) setActiveAt(g + "/S" + std::to_string(s), false);
   if (open) setActiveAt(g + "/S" + std::to_string(step), true);
 
   // The texts and the size of the heart row belong to the master data.

@@ -81,6 +81,13 @@ TEST(CharacterSelect, ProgressShowsAsOneMarkAndAFinishedPatientAsCured) {
   EXPECT_FALSE(s.shown(screen, group(1) + "/cured"));
   EXPECT_EQ(marksShown(s, 3), std::vector<std::string>{});  // locked: no progress shown
   EXPECT_FALSE(s.shown(screen, SC::PATH_TUTO));
+
+  // A downloaded STEP_MAX at the int limit still leaves one mark, and the screen comes up.
+  s.data->DATA_CHARA_TABLE[4 * DataCode::DATA_CHARA_TABLE_ROW + 4] = "2147483647";
+  s.main->data_open[4] = 1;
+  s.main->data_step[4] = 2;
+  s.main->stageCode->setStatus();
+  EXPECT_EQ(marksShown(s, 4), std::vector<std::string>{"S2"});
 }
 
 TEST(CharacterSelect, ALockedPatientOpensAfterTheVideoIsDismissed) {
