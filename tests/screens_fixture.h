@@ -42,10 +42,12 @@ class MessageProbe : public Component {
     c.method("banner_show", &MessageProbe::bannerShow);
     c.method("show", &MessageProbe::show);
     c.method("reward_check", &MessageProbe::rewardCheck);
+    c.method("interstitial_show", &MessageProbe::interstitialShow);
   }
   void loadRERE() { ++count["LoadRERE"]; }
   void bannerShow() { ++count["banner_show"]; }
   void show() { ++count["show"]; }
+  void interstitialShow() { ++count["interstitial_show"]; }
   void rewardCheck() {
     ++count["reward_check"];
     if (main) main->max_reward_check = video_loaded;

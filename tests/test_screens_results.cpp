@@ -55,6 +55,70 @@ TEST(ResultScreens, TheFirstNextIsAnInterstitialOpportunityCountedWithPlay) {
     s.press(IC::INPUT_BUTTON_NEXT);  // a second NEXT is no opportunity
   }
   EXPECT_EQ(counts, (std::vector<int>{1, 0, 1}));
+  EXPECT_EQ(s.messages("MaxCode", "interstitial_show"), 1);
+}
+
+// Which trap displays count towards the centre trap, step by step. Pass 1 puts the count one
+// short of the trap before each step, so a counted display becomes the trap and an uncounted one
+// stays the bottom rectangle; pass 2 puts it at 0, so a counted hide moves it on by one.
+TEST(ResultScreens, TrapDisplaysAreCountedOnTheSecondAndChoicePagesOnly) {
+  struct Step {
+    int code;  // 0: entering the scene
+    bool counted_hide, counted_show;
+  };
+  struct Case {
+    const char* name;
+    bool miss;
+    std::vector<Step> steps;
+  };
+  const Case cases[] = {
+      {"clear",
+       false,
+       {{0, false, false},
+        {IC::INPUT_BUTTON_NEXT, false, true},
+        {IC::INPUT_BUTTON_OK, true, false}}},
+      {"game over, flipping pages",
+       true,
+       {{0, false, false},
+        {IC::INPUT_BUTTON_NEXT, false, true},
+        {IC::INPUT_BUTTON_ANSWER, true, false},
+        {IC::INPUT_BUTTON_CLOSE, false, true},
+        {IC::INPUT_BUTTON_ANSWER, true, false},
+        {IC::INPUT_BUTTON_CLOSE, false, true},
+        {IC::INPUT_BUTTON_BACK, true, false}}},
+  };
+  for (const Case& c : cases) {
+    for (const bool one_short : {true, false}) {
+      Screens s;
+      s.bootWithData();
+      s.data->SYSTEM_IGNORE_RECTANGLE = 0;
+      s.data->SYSTEM_TRAP_CENTER_COUNT = 4;
+      s.data->SYSTEM_TRAP_REFLESH_COUNT = 1000;
+      SceneController* scene = c.miss ? static_cast<SceneController*>(s.main->missCode)
+                                      : static_cast<SceneController*>(s.main->successCode);
+      // No frames run: the pending trap's delayed call and the main loop stay out of it.
+      for (size_t i = 0; i < c.steps.size(); ++i) {
+        const Step& step = c.steps[i];
+        SCOPED_TRACE(std::string(c.name) + ", step " + std::to_string(i) +
+                     (one_short ? ", one short" : ", at 0"));
+        const int before = one_short ? s.data->SYSTEM_TRAP_CENTER_COUNT - 1 : 0;
+        s.main->trap_count = before;
+        s.main->trap_center_flag = false;
+        if (step.code == 0) {
+          scene->init();
+        } else {
+          s.input->input_status[0] = step.code;
+          scene->process();
+        }
+        if (one_short) {
+          EXPECT_EQ(s.main->trap_center_flag, step.counted_show);
+        } else {
+          EXPECT_EQ(s.main->trap_count, before + (step.counted_hide ? 1 : 0));
+          EXPECT_FALSE(s.main->trap_center_flag);
+        }
+      }
+    }
+  }
 }
 
 struct MissRun : Screens {
