@@ -1,7 +1,9 @@
 #include "engine/platform/web/store_sync.h"
 
 #include <emscripten.h>
-#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
 
 namespace sorvane {
 
@@ -43,19 +45,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE void sorvane_store_push_again() {
 }
 
 StoreSync::StoreSync(std::string store_path) : path_(std::move(store_path)) {
-  struct stat st {};
-  if (::stat(path_.c_str(), &st) == 0) {
-    inode_ = st.st_ino;
-    mtime_ = static_cast<long>(st.st_mtime);
-  }
+  read(pushed_);
+}
+
+bool StoreSync::read(std::string& out) const {
+  std::ifstream in(path_, std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
 }
 
 void StoreSync::afterFrame() {
-  struct stat st {};
-  if (::stat(path_.c_str(), &st) != 0) return;
-  if (st.st_ino == inode_ && static_cast<long>(st.st_mtime) == mtime_) return;
-  inode_ = st.st_ino;
-  mtime_ = static_cast<long>(st.st_mtime);
+  // Compared by content: the store may write its file however it likes.
+  std::string now;
+  if (!read(now) || now == pushed_) return;
+  pushed_ = std::move(now);
   push();
 }
 

@@ -3,8 +3,6 @@
 // is one IndexedDB transaction, so a reload finds the previous save or the new one, never a mix.
 #pragma once
 
-#include <sys/types.h>
-
 #include <string>
 
 namespace sorvane {
@@ -17,9 +15,10 @@ class StoreSync {
   void push();        // pushes now (the page is being hidden); a push in flight is followed by one
 
  private:
+  bool read(std::string& out) const;
+
   std::string path_;
-  ino_t inode_ = 0;  // a commit renames a new file over the save, so a new inode is a new save
-  long mtime_ = 0;
+  std::string pushed_;  // the save as last pushed (or read at start-up); saves are small
 };
 
 }  // namespace sorvane
