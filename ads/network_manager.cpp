@@ -11,6 +11,8 @@ namespace sorvane {
 void NetworkManagerHost::describe(ClassBuilder<NetworkManagerHost>& c) {
   c.field("m_nState", std::function<Value(const NetworkManagerHost&)>(
                           [](const NetworkManagerHost& h) { return Value(h.manager->state()); }));
+  c.field("m_fTime", std::function<Value(const NetworkManagerHost&)>(
+                         [](const NetworkManagerHost& h) { return Value(h.manager->sentAt()); }));
   c.field("queued",
           std::function<Value(const NetworkManagerHost&)>([](const NetworkManagerHost& h) {
             return Value(static_cast<int>(h.manager->connectList().size()));

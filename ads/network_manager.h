@@ -34,6 +34,7 @@ class NetworkManager {
 
   const std::deque<WWWParam>& connectList() const { return m_pConnectList; }
   int state() const { return m_nState; }
+  double sentAt() const { return m_fTime; }  // real time the request in flight was sent
 
  private:
   void finishHead();

@@ -12,6 +12,9 @@ void RERECode::describe(ClassBuilder<RERECode>& c) {
   c.method("LoadRERE", &RERECode::LoadRERE);
   c.method("ShowRERE", &RERECode::ShowRERE);
   c.method("CloseRERE", &RERECode::CloseRERE);
+  c.field("mAdManager", std::function<Value(const RERECode&)>([](const RERECode& r) {
+            return Value(r.mAdManager ? r.mAdManager->gameObject().path() : std::string());
+          }));
   c.field("on_screen", std::function<Value(const RERECode&)>([](const RERECode& r) {
             const GameObject* o = r.world().findByName("AdManager");
             return Value(o && o->localPosition() == ON_SCREEN);

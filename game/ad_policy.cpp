@@ -3,6 +3,8 @@
 // pacing, the reward exchange and the second rectangle ad SDK's two slots.
 #include <cctype>
 #include <charconv>
+#include <climits>
+#include <cstdint>
 #include <vector>
 
 #include "data/data_code.h"
@@ -20,6 +22,12 @@ constexpr int SOURCE_BANNER_SDK = 0;  // the banner ad SDK's rectangle
 constexpr int SOURCE_NONE = 1;        // the frame stays empty
 constexpr int SOURCE_SECOND_SDK = 2;  // the second rectangle ad SDK
 constexpr float BANNER_SHOW_INTERVAL = 15.0f;
+
+// The counts below their downloaded thresholds, compared in 64 bits so that a threshold of
+// INT_MIN cannot overflow the "value - 1".
+bool below(int count, int threshold) {
+  return int64_t{count} < int64_t{threshold} - 1;
+}
 
 std::string_view trim(std::string_view s) {
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
@@ -57,7 +65,8 @@ std::array<int, 3> MainProcessCode::parseRectanglePercent(std::string_view str,
 }
 
 int MainProcessCode::rectangleAdSource(const std::array<int, 3>& weights, int n) {
-  const auto [a, b, c] = weights;
+  // Sums in 64 bits: downloaded weights near the int limits must not wrap into another range.
+  const int64_t a = weights[0], b = weights[1], c = weights[2];
   if (c != 0 && a + b <= n && n <= a + b + c) return SOURCE_SECOND_SDK;
   if (b != 0 && a <= n && n <= a + b) return SOURCE_NONE;
   return SOURCE_BANNER_SDK;
@@ -89,7 +98,7 @@ void MainProcessCode::showTrap(bool isTrap) {
   if (!dataCode || dataCode->SYSTEM_IGNORE_RECTANGLE == 1) return;
   if (trap_flag) return;
   trap_flag = true;
-  if (!isTrap || trap_count < dataCode->SYSTEM_TRAP_CENTER_COUNT - 1) {
+  if (!isTrap || below(trap_count, dataCode->SYSTEM_TRAP_CENTER_COUNT)) {
     showRectanglePopup(objectPopupNormalRectangleBase,
                        dataCode->NORMAL_RECTANGLE_PERCENT.value_or(""), 1);
   } else {
@@ -120,8 +129,8 @@ void MainProcessCode::hideTrap(bool isTrap) {
   loadADGRectangle(1);
 
   // While the centre trap is pending or up the count sits at its threshold: nothing moves.
-  if (trap_count < dataCode->SYSTEM_TRAP_CENTER_COUNT - 1) {
-    if (trap_reflesh_count < dataCode->SYSTEM_TRAP_REFLESH_COUNT - 1) {
+  if (below(trap_count, dataCode->SYSTEM_TRAP_CENTER_COUNT)) {
+    if (below(trap_reflesh_count, dataCode->SYSTEM_TRAP_REFLESH_COUNT)) {
       ++trap_reflesh_count;
     } else {
       hideBottom();
@@ -146,7 +155,8 @@ void MainProcessCode::hideTrap(bool isTrap) {
 
 void MainProcessCode::resetTrapCount() {
   const int top = dataCode ? dataCode->SYSTEM_TRAP_CENTER_COUNT_RAND : 1;
-  trap_count = world().randomRange(0, top + 1);  // 0..top inclusive
+  // 0..top inclusive; a negative top restarts at 0, and INT_MAX cannot take the "+ 1".
+  trap_count = world().randomRange(0, top < INT_MAX ? top + 1 : INT_MAX);
 }
 
 // --- Interstitial, reward, banner ---

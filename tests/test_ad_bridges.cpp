@@ -14,6 +14,34 @@ namespace {
 using test::AdGame;
 using IC = InputCode;
 
+// Nothing is loaded before the SDK reports its start; then banner, interstitial and video are
+// set up in that order, each kind loading once its handlers are in place.
+TEST(AdBridges, StartUpWaitsForTheSdkThenSetsUpEachKindInOrder) {
+  AdGame g;
+  g.network->init_latency = 0.5f;
+  std::vector<std::pair<std::string, std::string>> calls;  // each load, with the last Max line
+  auto lastMaxLine = [&] {
+    for (auto it = g.log().lines().rbegin(); it != g.log().lines().rend(); ++it)
+      if (it->text.rfind("###:Max:", 0) == 0) return it->text;
+    return std::string();
+  };
+  g.mediation->onCall = [&](const std::string& call) { calls.emplace_back(call, lastMaxLine()); };
+  g.tw.frames(20);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_FALSE(g.log().contains("###:Max:"));
+  g.tw.frames(20);
+  std::vector<std::string> max_lines;
+  for (const auto& l : g.log().lines())
+    if (l.text.rfind("###:Max:", 0) == 0) max_lines.push_back(l.text);
+  EXPECT_EQ(max_lines, (std::vector<std::string>{
+                           "###:Max:SdkInitializedEvent", "###:Max:InitializeBannerAds",
+                           "###:Max:InitializeInterstitialAds", "###:Max:InitializeRewardedAds"}));
+  EXPECT_EQ(calls, (std::vector<std::pair<std::string, std::string>>{
+                       {"loadInterstitial", "###:Max:InitializeInterstitialAds"},
+                       {"loadRewardedAd", "###:Max:InitializeRewardedAds"}}));
+  EXPECT_EQ(g.mediation->bannerState(), "hidden") << "created, not shown until banner_show";
+}
+
 TEST(AdBridges, ChecksAreAnsweredInsideTheSend) {
   for (bool fill : {true, false}) {
     AdGame g;

@@ -3,6 +3,7 @@
 // pacing and the banner pacing step.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <set>
 
 #include "ad_fixture.h"
@@ -136,11 +137,24 @@ TEST(AdPolicy, CentreTrapComesAfterTheCountedHides) {
   EXPECT_EQ(g.main->trap_reflesh_count, reflesh);
 
   const int clicks = g.sound->se_count;
+  AdView* centre = g.rect->bannerView[0];
+  const size_t before = g.log().lines().size();
   g.tw.tap("INPUT_BUTTON_AD_CLOSE");
   EXPECT_FALSE(g.main->trap_center_flag);
   EXPECT_FALSE(g.active("prefabPopupTrapCenterBase"));
   EXPECT_EQ(g.main->trap_count, 0);
   EXPECT_NE(g.sound->se_count, clicks);  // one click played
+  // The screen's hide above already closed the bottom slot, so the close's own hideTrap does
+  // nothing; the centre rectangle is hidden, destroyed and made anew.
+  std::vector<std::string> rect_lines;
+  for (size_t i = before; i < g.log().lines().size(); ++i)
+    if (g.log().lines()[i].text.rfind("#AdMobRectangleBanner:", 0) == 0)
+      rect_lines.push_back(g.log().lines()[i].text);
+  EXPECT_EQ(rect_lines,
+            (std::vector<std::string>{"#AdMobRectangleBanner:hide", "#AdMobRectangleBanner:init"}));
+  ASSERT_NE(g.rect->bannerView[0], nullptr);
+  EXPECT_NE(g.rect->bannerView[0], centre);
+  EXPECT_EQ(g.rect->bannerView[0]->visibleState(), "hidden");
   g.main->showTrap(true);
   EXPECT_FALSE(g.main->trap_center_flag);
 }
@@ -175,6 +189,42 @@ TEST(AdPolicy, CadenceAfterACloseFollowsTheRestartValue) {
     }
     EXPECT_EQ(static_cast<int>(restarts.size()), c.restart_top + 1) << "every restart value drawn";
   }
+}
+
+// Downloaded settings at the ends of the int range behave as the nearest sane value would,
+// with no wrap-around (the sanitizer build fails on any).
+TEST(AdPolicy, SettingsAtTheIntLimitsDoNotWrap) {
+  for (int n : {1, 50, 100}) {
+    EXPECT_EQ(MainProcessCode::rectangleAdSource({INT_MAX, INT_MAX, INT_MAX}, n), 0) << n;
+    EXPECT_EQ(MainProcessCode::rectangleAdSource({0, INT_MAX, INT_MAX}, n), 1) << n;
+    EXPECT_EQ(MainProcessCode::rectangleAdSource({INT_MIN, INT_MIN, 1}, n), 0) << n;
+  }
+
+  AdGame g;
+  g.boot();
+  noAds(g);
+  g.data->SYSTEM_TRAP_CENTER_COUNT = INT_MIN;  // every counted display is the centre trap
+  g.data->SYSTEM_TRAP_REFLESH_COUNT = INT_MIN;
+  g.data->SYSTEM_TRAP_CENTER_COUNT_RAND = INT_MAX;
+  g.data->SYSTEM_TRAP_TIME = 0;
+  g.main->showTrap(true);
+  EXPECT_TRUE(g.main->trap_center_flag);
+  g.tw.frames(1);
+  g.tw.tap("INPUT_BUTTON_AD_CLOSE");
+  EXPECT_FALSE(g.main->trap_center_flag);
+  EXPECT_GE(g.main->trap_count, 0);
+
+  g.data->SYSTEM_TRAP_CENTER_COUNT = INT_MAX;
+  g.data->SYSTEM_TRAP_CENTER_COUNT_RAND = -5;  // restarts at 0
+  g.main->trap_count = 0;
+  AdView* bottom = g.rect->bannerView[1];
+  g.main->showTrap(true);
+  g.main->hideTrap(true);
+  EXPECT_FALSE(g.main->trap_center_flag);
+  EXPECT_NE(g.rect->bannerView[1], bottom) << "a refresh on every hide";
+  EXPECT_EQ(g.main->trap_reflesh_count, 0);
+  g.main->resetTrapCount();
+  EXPECT_EQ(g.main->trap_count, 0);
 }
 
 TEST(AdPolicy, ASecondShowOrAStrayHideIsIgnored) {
@@ -375,6 +425,9 @@ TEST(AdPolicy, TheCentreTrapBlocksInputWhilePendingAndVisible) {
     g.main->setChangeState(MainProcessCode::STATE_INTRO + phase * 1000, 1);
     g.tw.frames(1);
     EXPECT_EQ(g.main->main_state, MainProcessCode::STATE_INTRO + phase * 1000);
+    g.main->wait_timer = 0.1f;  // the wait timer still counts down
+    g.tw.frames(7);
+    EXPECT_EQ(g.main->wait_timer, 0.0f) << phase;
     if (phase == 0) {
       EXPECT_FALSE(g.active("prefabPopupTrapCenterBase"));
       g.tw.frames(60);

@@ -68,6 +68,8 @@ TEST(CrossPromotion, AGoodAnswerFadesTheImageIn) {
   EXPECT_TRUE(p.active("AdManager/AdCanvas/AdImage"));
   EXPECT_TRUE(p.active("AdManager/AdCanvas/AdBG"));
   EXPECT_EQ(p.manager->interstitialAdAppUrl, "https://example.org/app");
+  EXPECT_EQ(p.tw->field("RERECode.mAdManager")->asString(), "AdManager");
+  EXPECT_GT(p.tw->field("NetworkManagerHost.m_fTime")->asNumber(), 0.0);
   ASSERT_NE(p.manager->adImage->texture, nullptr);
   EXPECT_FLOAT_EQ(p.manager->adImage->size.x, 400 / AdManager::PIXELS_PER_UNIT);
   EXPECT_FLOAT_EQ(p.manager->adImage->size.y, 600 / AdManager::PIXELS_PER_UNIT);
@@ -139,6 +141,21 @@ TEST(CrossPromotion, BadOutcomesCloseTheOverlayWithTheirLines) {
   EXPECT_EQ(p.manager->interstitialAdAppUrl, "https://example.org/app");
   EXPECT_EQ(p.log().count("===== START ========================="), 2);
   EXPECT_FALSE(p.warned("connecting....."));
+  // The lookup's own lines and dump come first, then the client's warning and its dump.
+  std::vector<std::string> order;
+  for (const auto& l : p.log().lines())
+    if (l.text.rfind("JsonUtility", 0) == 0 || l.text.rfind("AdRequest", 0) == 0 ||
+        l.text.rfind("=====", 0) == 0)
+      order.push_back(l.text);
+  EXPECT_EQ(order, (std::vector<std::string>{
+                       "JsonUtility#GetData not found key=[image_url]",
+                       "JsonUtility#GetData fail type=string  key=[image_url]",
+                       "===== START =========================",
+                       "====== END ========================",
+                       "AdRequestCompletedCallback image url not found",
+                       "===== START =========================",
+                       "====== END ========================",
+                   }));
 }
 
 TEST(CrossPromotion, NoAnswerInSixtySecondsIsATimeOut) {

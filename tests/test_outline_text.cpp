@@ -107,6 +107,7 @@ TEST(OutlineText, DefaultsAreABlackOutlineOfWidthOneTenth) {
   EXPECT_EQ(o->outlineColor, (Color{0, 0, 0, 1}));
   EXPECT_FLOAT_EQ(w.title->child(1)->localPosition().x, 0.1f);
   EXPECT_EQ(w.tw->field("OutlineText.textMeshes[7]")->asString(), "Sorvane");
+  EXPECT_EQ(w.tw->field("OutlineText.baseTextMesh")->asString(), "Sorvane");
   EXPECT_FLOAT_EQ(static_cast<float>(w.tw->field("OutlineText.size")->asNumber()), 0.1f);
 }
 

@@ -108,8 +108,9 @@ TEST(FixAspectFor2DCamera, LogsBothValues) {
   Camera* cam = addCamera(tw, 5);
   tw->addComponent(cam->gameObject(), "FixAspectFor2DCamera", Value::object());
   tw.frames(1);
-  EXPECT_EQ(tw->log().count("### camera_orthographic_size...5.6338"), 1);
-  EXPECT_EQ(tw->log().count("### camera_orthographic_size_width...2.8169"), 1);
+  // Each value in full, as the shortest text that reads back as the same float.
+  EXPECT_EQ(tw->log().count("### camera_orthographic_size...5.633803"), 1);
+  EXPECT_EQ(tw->log().count("### camera_orthographic_size_width...2.8169014"), 1);
   EXPECT_NEAR(tw->field("FixAspectFor2DCamera.camera_orthographic_size")->asNumber(), 5.6338, 1e-4);
 }
 

@@ -19,6 +19,9 @@ void OutlineText::describe(ClassBuilder<OutlineText>& c) {
             return v;
           }));
   c.field("size", &OutlineText::size);
+  c.field("baseTextMesh", std::function<Value(const OutlineText&)>([](const OutlineText& o) {
+            return Value(o.baseTextMesh ? o.baseTextMesh->text : std::string());
+          }));
   c.field("textMeshes", std::function<Value(const OutlineText&)>([](const OutlineText& o) {
             Value v = Value::array();
             for (const TextMesh* t : o.textMeshes) v.push(Value(t->text));
