@@ -18,6 +18,7 @@ TEST(ClearScreen, TwoPagesThenCharacterSelect) {
   Screens s;
   s.bootWithData();
   s.main->current_stage = 1;
+  const int saves = s.saves();
   s.enter(s.main->successCode);
   GameObject* screen = s.main->successCode->objectBase();
   EXPECT_TRUE(s.shown(screen, "anim/base/anim_success_top/base/portrait/s1"));
@@ -38,6 +39,7 @@ TEST(ClearScreen, TwoPagesThenCharacterSelect) {
   EXPECT_TRUE(s.fade()->isPlaying("fade_out"));
   s.seconds(0.4);
   EXPECT_EQ(s.main->main_state, MainProcessCode::STATE_STAGE);
+  EXPECT_EQ(s.saves(), saves);  // play stored the finished steps before the clear screen
 }
 
 TEST(ResultScreens, TheFirstNextIsAnInterstitialOpportunityCountedWithPlay) {
