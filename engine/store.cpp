@@ -10,7 +10,6 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "engine/log.h"
 
@@ -19,6 +18,8 @@ namespace sorvane {
 namespace {
 
 constexpr std::string_view kHeader = "sorvane-store 1\n";
+// A save is a few hundred bytes; a file anywhere near this is not one.
+constexpr uintmax_t kMaxFileBytes = 1u << 20;
 
 uint32_t fnv1a(std::string_view s) {
   uint32_t h = 2166136261u;
@@ -145,20 +146,36 @@ void KeyValueStore::load() {
   values_.clear();
   dirty_ = false;
   if (path_.empty()) return;
+  namespace fs = std::filesystem;
   std::error_code ec;
-  if (!std::filesystem::exists(path_, ec)) return;
-  std::ifstream in(path_, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::string text = ss.str();
-  if (in.bad() || !parse(text, values_)) {
-    values_.clear();
-    // Keep the unreadable file for a person to look at; start with an empty store.
-    std::string aside = path_ + ".unreadable-" + std::to_string(std::time(nullptr));
-    std::filesystem::rename(path_, aside, ec);
-    log_.warning("store: " + path_ + " is unreadable; moved aside to " + aside +
-                 (ec ? " (failed: " + ec.message() + ")" : "") + "; starting empty");
+  const fs::file_status st = fs::status(path_, ec);
+  if (!fs::exists(st)) return;  // a first launch (or a data path that cannot hold files)
+  std::string why;
+  if (!fs::is_regular_file(st)) {
+    why = "not a regular file";
+  } else if (const uintmax_t size = fs::file_size(path_, ec); !ec && size > kMaxFileBytes) {
+    why = "too large: " + std::to_string(size) + " bytes";  // never read in whole
+  } else {
+    // Read at most one byte past the cap, whatever the size said a moment ago.
+    std::ifstream in(path_, std::ios::binary);
+    std::string text(kMaxFileBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (!in.eof() || in.bad())
+      why = text.size() > kMaxFileBytes ? "too large" : "cannot be read";
+    else if (!parse(text, values_))
+      why = text.empty() ? "empty" : "not one complete save";
   }
+  if (why.empty()) return;
+  values_.clear();
+  // Keep the unreadable file for a person to look at, never over an earlier one; start empty.
+  const std::string stem = path_ + ".unreadable-" + std::to_string(std::time(nullptr));
+  std::string aside = stem;
+  for (int n = 1; fs::exists(fs::symlink_status(aside, ec)) && n < 1000; ++n)
+    aside = stem + "-" + std::to_string(n);
+  fs::rename(path_, aside, ec);
+  log_.warning("store: " + path_ + " is unreadable; moved aside to " + aside + " (" + why +
+               (ec ? "; the move failed: " + ec.message() : "") + "); starting empty");
 }
 
 void KeyValueStore::reload() {
