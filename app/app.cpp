@@ -35,7 +35,7 @@ WorldOptions makeWorldOptions(const AppOptions& o, const std::string& assets_dir
   w.assets_dir = assets_dir;
   w.data_dir = o.data_dir.empty() ? defaultDataDir() : o.data_dir;
   w.seed = o.seed;
-  w.fixed_dt = o.headless ? 1.0 / 60.0 : 0.0;
+  w.fixed_dt = o.headless || o.fixed_step ? 1.0 / 60.0 : 0.0;
   w.log_file = o.log_file;
   // Build settings from the assets, then the command line over them.
   std::ifstream in(assets_dir + "/Config/build.json");

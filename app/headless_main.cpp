@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/app.h"
+#include "app/frame_times.h"
 #include "app/screenshot.h"
 #include "engine/http.h"
 #include "engine/log.h"
@@ -43,6 +44,8 @@ int runHeadless(const AppOptions& o, WorldOptions wo) {
     return saveScreenshot(world, o.screenshot_dir, name);
   };
   ScriptRunner runner(std::move(parsed.commands), world, hooks);
+  FrameTimesLog frame_times(o.frame_times);
+  if (!frame_times.ok()) std::cerr << "sorvane: cannot write " << o.frame_times << "\n";
 
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);
@@ -60,6 +63,14 @@ int runHeadless(const AppOptions& o, WorldOptions wo) {
     }
     auto begin = std::chrono::steady_clock::now();
     world.step();
+    if (!o.frame_times.empty()) {
+      const auto end = std::chrono::steady_clock::now();
+      FrameTiming t;
+      t.step_ms = std::chrono::duration<double, std::milli>(end - begin).count();
+      t.end_ns =
+          std::chrono::duration_cast<std::chrono::nanoseconds>(end.time_since_epoch()).count();
+      frame_times.write(t);
+    }
     // A download that a phone would finish must not time out on a fast machine.
     while (world.http().busy()) {
       auto spent = std::chrono::steady_clock::now() - begin;

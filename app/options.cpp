@@ -111,6 +111,17 @@ const std::vector<Flag>& flags() {
          o.fullscreen = true;
          return std::string();
        }},
+      {"--frame-times", "FILE", "write each frame's step, draw and present times to FILE",
+       [](AppOptions& o, const std::string& v) {
+         o.frame_times = v;
+         return std::string();
+       }},
+      {"--fixed-step", nullptr,
+       "run the window on the virtual clock, frames back to back (recordings, benchmarks)",
+       [](AppOptions& o, const std::string&) {
+         o.fixed_step = true;
+         return std::string();
+       }},
       {"--help", nullptr, "show this help",
        [](AppOptions& o, const std::string&) {
          o.show_help = true;

@@ -20,6 +20,8 @@ struct AppOptions {
   std::string master_data_host;  // HOST:PORT; default from the build settings
   std::string ca_file;           // CA file to trust for HTTPS; default the system's
   std::string ads;               // fill or nofill; default fill
+  std::string frame_times;       // per-frame timings written here (benchmarks)
+  bool fixed_step = false;       // the window on the virtual clock, frames back to back
   int window_w = 540, window_h = 960;
   bool fullscreen = false;
   bool show_help = false, show_version = false;

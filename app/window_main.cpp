@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/app.h"
+#include "app/frame_times.h"
 #include "app/screenshot.h"
 #include "engine/platform/sdl/desktop_window.h"
 #include "engine/platform/sdl/offscreen.h"
@@ -28,6 +29,7 @@ int runWindow(const AppOptions& o, WorldOptions wo) {
   wopt.width = o.window_w;
   wopt.height = o.window_h;
   wopt.fullscreen = o.fullscreen;
+  wopt.paced = !o.fixed_step;
   std::string why;
   std::unique_ptr<DesktopWindow> window = DesktopWindow::open(wopt, why);
   if (!window) {
@@ -45,6 +47,10 @@ int runWindow(const AppOptions& o, WorldOptions wo) {
     return window->screenshot(world, o.screenshot_dir, name);
   };
   ScriptRunner runner(std::move(parsed.commands), world, hooks);
+  FrameTimesLog frame_times(o.frame_times);
+  if (!frame_times.ok()) std::cerr << "sorvane: cannot write " << o.frame_times << "\n";
+  if (!o.frame_times.empty())
+    window->setFrameObserver([&frame_times](const FrameTiming& t) { frame_times.write(t); });
   const bool scripted = !o.script.empty();
   int exit_code = 0;
   window->run(world, [&] {

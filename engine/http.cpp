@@ -80,7 +80,7 @@ class CurlHttp : public Http {
   void poll() override;
   bool busy() const override { return !active_.empty(); }
   void wait(int max_ms) override;
-  void setCaFile(const std::string& path) override { ca_file_ = path; }
+  void setCaFile(const std::string& path) override;
 
   void forget(CurlRequest* request);  // a request left the multi handle on its own
   Log& log() { return log_; }
@@ -131,6 +131,9 @@ bool CurlRequest::begin(CURLM* multi, const std::string& ca_file) {
   curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
   if (!ca_file.empty()) curl_easy_setopt(easy_, CURLOPT_CAINFO, ca_file.c_str());
+  // Trust comes from the CA file alone, without the hashed certificate folder: curl then parses
+  // the bundle once and keeps it for every later transfer, instead of once per connection.
+  curl_easy_setopt(easy_, CURLOPT_CAPATH, nullptr);
   // Refuses a declared length at once; the write callback catches bodies of unknown length.
   curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options_.max_body));
   if (options_.timeout_ms > 0) curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, options_.timeout_ms);
@@ -202,6 +205,16 @@ CurlHttp::~CurlHttp() {
   }
   if (multi_) curl_multi_cleanup(multi_);
   curl_global_cleanup();
+}
+
+void CurlHttp::setCaFile(const std::string& path) {
+  ca_file_ = path;
+  // The transfer set keeps the CA file it parsed (by name); an idle set is made anew so that the
+  // file is read again, even under the same name.
+  if (!active_.empty() || !multi_) return;
+  curl_multi_cleanup(multi_);
+  multi_ = curl_multi_init();
+  if (!multi_) log_.warning("http: cannot create the transfer set");
 }
 
 std::shared_ptr<HttpRequest> CurlHttp::get(const std::string& url, const HttpOptions& options) {

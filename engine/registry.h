@@ -36,6 +36,9 @@ class ClassInfo {
 
   std::string name;
   int order = 0;  // lower runs its hooks first within a phase (the input component is first)
+  // Which per-frame hooks the class has of its own: the frame loop skips the others, so the many
+  // sprites and texts of a screen cost nothing per frame.
+  bool has_start = true, has_update = true, has_late_update = true;
   std::function<std::unique_ptr<Component>()> create;
   std::map<std::string, Method, std::less<>> methods;
   std::vector<Field> fields;
@@ -107,6 +110,30 @@ class ClassBuilder {
   ClassInfo& info_;
 };
 
+// Whether T replaces a per-frame hook of Component (itself or through a base); true when that
+// cannot be told from here (a hook declared private), so the hook is never skipped wrongly.
+template <class T>
+constexpr bool hasOwnStart() {
+  if constexpr (requires { &T::start; })
+    return !std::is_same_v<decltype(&T::start), void (Component::*)()>;
+  else
+    return true;
+}
+template <class T>
+constexpr bool hasOwnUpdate() {
+  if constexpr (requires { &T::update; })
+    return !std::is_same_v<decltype(&T::update), void (Component::*)()>;
+  else
+    return true;
+}
+template <class T>
+constexpr bool hasOwnLateUpdate() {
+  if constexpr (requires { &T::lateUpdate; })
+    return !std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>;
+  else
+    return true;
+}
+
 class ComponentRegistry {
  public:
   // Registers T under name; T may offer `static void describe(ClassBuilder<T>&)`.
@@ -115,6 +142,9 @@ class ComponentRegistry {
     auto info = std::make_unique<ClassInfo>();
     info->name = name;
     info->create = [] { return std::unique_ptr<Component>(new T()); };
+    info->has_start = hasOwnStart<T>();
+    info->has_update = hasOwnUpdate<T>();
+    info->has_late_update = hasOwnLateUpdate<T>();
     ClassInfo& ref = *info;
     classes_[name] = std::move(info);
     ClassBuilder<T> b(ref);

@@ -240,7 +240,7 @@ bool KeyValueStore::commit() {
   const std::string tmp = path_ + ".tmp";
   const std::string text = serialize(values_);
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  bool ok = fd >= 0 && writeAll(fd, text) && ::fsync(fd) == 0;
+  bool ok = fd >= 0 && writeAll(fd, text);
   const int err = errno;
   if (fd >= 0) ok = (::close(fd) == 0) && ok;
   if (ok) ok = ::rename(tmp.c_str(), path_.c_str()) == 0;
@@ -254,13 +254,31 @@ bool KeyValueStore::commit() {
   }
   if (failing_) log_.info("store: saved " + path_ + " again");
   failing_ = false;
-  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
   dirty_ = false;
+  unsynced_ = true;
   return true;
 }
+
+bool KeyValueStore::sync() {
+  if (!commit()) return false;
+  if (!unsynced_ || path_.empty()) return true;
+  namespace fs = std::filesystem;
+  const fs::path target(path_);
+  const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  bool ok = false;
+  int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    ok = ::fsync(fd) == 0;
+    ::close(fd);
+  }
+  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ok = ::fsync(dfd) == 0 && ok;
+    ::close(dfd);
+  }
+  if (ok) unsynced_ = false;
+  return ok;
+}
+
 
 }  // namespace sorvane

@@ -1,6 +1,7 @@
 // The persistent key-value store of ints and floats. Writes are buffered and committed atomically
-// (temporary file, fsync, rename, fsync of the directory), so a crash at any instant leaves the
-// old or the new complete set on disk.
+// (temporary file, rename), so a crash at any instant leaves the old or the new complete set on
+// disk; sync() also waits for the disk (fsync of the file and its folder), which the world does on
+// pause and quit, never inside a frame.
 #pragma once
 
 #include <map>
@@ -27,6 +28,7 @@ class KeyValueStore {
 
   bool dirty() const { return dirty_; }
   bool commit();  // writes the whole set if anything changed; false when the disk refused
+  bool sync();    // commits, then waits until what was committed is on the disk itself
   void reload();  // reads the file again, dropping uncommitted changes
 
   const std::string& path() const { return path_; }
@@ -44,7 +46,8 @@ class KeyValueStore {
   Log& log_;
   std::map<std::string, std::variant<int, float>, std::less<>> values_;
   bool dirty_ = false;
-  bool failing_ = false;  // the last commit failed; log again only once it works
+  bool failing_ = false;   // the last commit failed; log again only once it works
+  bool unsynced_ = false;  // committed since the last sync()
 };
 
 }  // namespace sorvane

@@ -47,6 +47,7 @@ World::~World() {
   scheduler_.reset();
   components_.clear();
   ordered_.clear();
+  framed_.clear();
   roots_.clear();
   http_.reset();
 }
@@ -310,9 +311,19 @@ std::vector<Component*> World::hookOrder() {
     std::stable_sort(ordered_.begin(), ordered_.end(), [](Component* a, Component* b) {
       return a->classInfo().order < b->classInfo().order;
     });
+    framed_.clear();
+    for (Component* c : ordered_) {
+      const ClassInfo& info = c->classInfo();
+      if (info.has_start || info.has_update || info.has_late_update) framed_.push_back(c);
+    }
     order_dirty_ = false;
   }
   return ordered_;  // a copy: hooks may add or destroy components while we walk it
+}
+
+std::vector<Component*> World::frameOrder() {
+  hookOrder();
+  return framed_;  // a copy, as above
 }
 
 // One frame, in this order:
@@ -340,7 +351,8 @@ void World::step(double real_dt) {
   http_->poll();
 
   const uint64_t frame = time_.frameCount;
-  std::vector<Component*> order = hookOrder();
+  // Only components whose class has a per-frame hook: started_ gates nothing else.
+  std::vector<Component*> order = frameOrder();
   auto alive = [](Component* c) { return !c->gameObject().destroyed() && c->isActiveAndEnabled(); };
 
   for (Component* c : order) {
@@ -349,13 +361,13 @@ void World::step(double real_dt) {
     c->start();
   }
   for (Component* c : order)
-    if (c->started_ && alive(c)) c->update();
+    if (c->classInfo().has_update && c->started_ && alive(c)) c->update();
 
   scheduler_->resumeRoutines();
   scheduler_->runDueCalls([this](Component& c, const std::string& method) { call(c, method); });
 
   for (Component* c : order)
-    if (c->started_ && alive(c)) c->lateUpdate();
+    if (c->classInfo().has_late_update && c->started_ && alive(c)) c->lateUpdate();
 
   flushDestroyed();
   store_->commit();
@@ -370,7 +382,8 @@ void World::pause(bool paused) {
   if (paused == paused_) return;
   paused_ = paused;
   callPauseHooks(paused);
-  store_->commit();
+  // A paused app may be killed without another word: the save goes all the way to the disk.
+  store_->sync();
 }
 
 void World::quit() {
@@ -378,7 +391,7 @@ void World::quit() {
   quitting_ = true;
   for (Component* c : hookOrder())
     if (!c->gameObject().destroyed()) c->onQuit();
-  store_->commit();
+  store_->sync();
 }
 
 // --- Messages ---
@@ -478,12 +491,31 @@ std::optional<Value> World::field(std::string_view name) const {
     index = static_cast<size_t>(i);
     name = name.substr(0, open);
   }
-  Value all = dumpFields();
-  const Value* v = all.find(name);
+  // One field read directly: the runner asks every frame of an `until`, and a whole dump per
+  // frame cost more than the frame itself.
+  std::optional<Value> v = fieldValue(name);
   if (!v) return std::nullopt;
-  if (!index) return *v;
+  if (!index) return v;
   if (!v->isArray() || *index >= v->size()) return std::nullopt;
   return (*v)[*index];
+}
+
+// The value dumpFields() would give under this key: the first live component of the class.
+std::optional<Value> World::fieldValue(std::string_view name) const {
+  if (name == "Engine.frame") return Value(static_cast<int64_t>(time_.frameCount));
+  if (name == "Engine.time") return Value(time_.time);
+  if (name == "Engine.time_scale") return Value(static_cast<double>(time_.timeScale));
+  const size_t dot = name.find('.');
+  if (dot == std::string_view::npos) return std::nullopt;
+  const std::string_view cls = name.substr(0, dot), member = name.substr(dot + 1);
+  for (Component* c : components_) {
+    const ClassInfo& info = c->classInfo();
+    if (info.fields.empty() || c->gameObject().destroyed() || info.name != cls) continue;
+    for (const auto& f : info.fields)
+      if (f.name == member) return f.get(*c);
+    return std::nullopt;
+  }
+  return std::nullopt;
 }
 
 const World::Verb* World::verb(std::string_view name) const {

@@ -122,11 +122,13 @@ class World {
   friend class GameObject;
   GameObject* build(const TemplateNode& node, GameObject* parent, int depth,
                     std::vector<std::pair<Component*, const Value*>>& configure);
+  std::optional<Value> fieldValue(std::string_view name) const;  // "Class.field", no index
   void awakeAll(std::vector<std::pair<Component*, const Value*>>& configure, size_t from);
   void applyOverrides(GameObject& root, const TemplateNode& node);
   void markDestroyed(GameObject& o);
   void flushDestroyed();
   std::vector<Component*> hookOrder();
+  std::vector<Component*> frameOrder();  // hookOrder() less classes without per-frame hooks
   void callPauseHooks(bool paused);
 
   const ComponentRegistry& registry_;
@@ -145,6 +147,7 @@ class World {
   std::vector<Component*> components_;  // every live component, in creation order
   bool order_dirty_ = true;
   std::vector<Component*> ordered_;  // components_ sorted by class order, kept between frames
+  std::vector<Component*> framed_;   // ordered_ with a start, update or late-update hook
   std::vector<GameObject*> pending_destroy_;
   std::vector<std::pair<GameObject*, const TemplateNode*>> pending_overrides_;
   std::vector<const TemplateNode*> building_;  // the templates being built, outermost first

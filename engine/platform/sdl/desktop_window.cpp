@@ -11,6 +11,7 @@
 
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/platform/frame_timing.h"
 #include "engine/platform/sdl/frame_limiter.h"
 #include "engine/platform/sdl/frame_renderer.h"
 #include "engine/platform/sdl/offscreen.h"
@@ -66,6 +67,9 @@ struct DesktopWindow::Impl {
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             updateArea();
+            redraw = true;
+          } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            redraw = true;  // the window system lost what was shown
           } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             push(touch.cancel());  // a press the window no longer sees cannot end as a tap
             world.pause(true);
@@ -83,6 +87,7 @@ struct DesktopWindow::Impl {
         case SDL_RENDER_DEVICE_RESET:
           // The textures are gone: start the caches again.
           frame = std::make_unique<FrameRenderer>(renderer);
+          redraw = true;
           break;
         case SDL_MOUSEBUTTONDOWN:
           if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
@@ -118,6 +123,25 @@ struct DesktopWindow::Impl {
     frame->render(world, area, {platform->toastText(), platform->toastAlpha()});
   }
 
+  // Draws and presents the frame unless it would show exactly what is on screen already: an idle
+  // screen then costs the step and one walk over its draw list, not a full redraw each frame.
+  bool drawIfChanged(World& world, double& draw_ms, double& present_ms) {
+    const auto t0 = Clock::now();
+    const uint64_t signature =
+        frame->prepare(world, area, {platform->toastText(), platform->toastAlpha()});
+    const bool changed = redraw || signature != shown;
+    if (changed) frame->drawPrepared();
+    const auto t1 = Clock::now();
+    if (changed) {
+      SDL_RenderPresent(renderer);
+      shown = signature;
+      redraw = false;
+    }
+    draw_ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
+    present_ms = std::chrono::duration<double, std::milli>(Clock::now() - t1).count();
+    return changed;
+  }
+
   void setVsync(bool on) {
     if (on == vsync) return;
     vsync = on;
@@ -133,6 +157,10 @@ struct DesktopWindow::Impl {
   int out_w = 0, out_h = 0;
   TouchTracker touch;
   bool vsync = false;
+  bool paced = true;
+  bool redraw = true;  // the next frame is drawn whatever its signature
+  uint64_t shown = 0;  // signature of the frame on screen
+  std::function<void(const FrameTiming&)> observer;
   Clock::time_point opened;
   Log* log = nullptr;
 };
@@ -143,6 +171,7 @@ DesktopWindow::~DesktopWindow() = default;
 std::unique_ptr<DesktopWindow> DesktopWindow::open(const WindowOptions& o, std::string& why) {
   auto m = std::make_unique<Impl>();
   m->opened = Impl::Clock::now();
+  m->paced = o.paced;
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // mouse and fingers arrive apart, never doubled
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -210,11 +239,19 @@ void DesktopWindow::run(World& world, const std::function<bool()>& before_step) 
       measured += 1;
     }
     world.step(dt);
+    const auto stepped = Impl::Clock::now();
     last = now;
     m.platform->poll();
     if (world.quitRequested() || world.quitting()) break;
-    m.draw(world);
-    SDL_RenderPresent(m.renderer);
+    FrameTiming timing;
+    timing.drawn = m.drawIfChanged(world, timing.draw_ms, timing.present_ms);
+    if (m.observer) {
+      const auto end = Impl::Clock::now();
+      timing.step_ms = std::chrono::duration<double, std::milli>(stepped - now).count();
+      timing.end_ns =
+          std::chrono::duration_cast<std::chrono::nanoseconds>(end.time_since_epoch()).count();
+      m.observer(timing);
+    }
     if (first) {
       first = false;
       const double ms =
@@ -223,8 +260,10 @@ void DesktopWindow::run(World& world, const std::function<bool()>& before_step) 
                        " ms after opening (" + m.renderer_name + ", " + std::to_string(m.out_w) +
                        "x" + std::to_string(m.out_h) + " px)");
     }
+    if (!m.paced) continue;
     m.setVsync(world.time().vSyncCount > 0);
-    if (!m.vsync) limiter.wait(world.time().targetFrameRate);
+    // A frame left on screen was not presented, so vertical sync did not pace it.
+    if (!m.vsync || !timing.drawn) limiter.wait(world.time().targetFrameRate);
   }
   if (measured > 0) {
     auto percentile = [&](double q) {
@@ -239,6 +278,10 @@ void DesktopWindow::run(World& world, const std::function<bool()>& before_step) 
                   percentile(0.5), percentile(0.99));
     world.log().info(line);
   }
+}
+
+void DesktopWindow::setFrameObserver(std::function<void(const FrameTiming&)> observer) {
+  impl_->observer = std::move(observer);
 }
 
 std::string DesktopWindow::screenshot(World& world, const std::string& dir,

@@ -12,10 +12,13 @@ namespace sorvane {
 class Platform;
 class World;
 
+struct FrameTiming;
+
 struct WindowOptions {
   int width = 540, height = 960;  // window size in screen points; shrunk to fit the display
   bool fullscreen = false;        // desktop full screen
   std::string title = "Sorvane";
+  bool paced = true;  // false: frames back to back, no frame-rate wait (virtual-clock recordings)
 };
 
 class DesktopWindow {
@@ -33,6 +36,9 @@ class DesktopWindow {
   // Frames until the window closes (the world's quit hook runs), the world asks to quit, or
   // before_step, called ahead of every World::step(), returns false.
   void run(World& world, const std::function<bool()>& before_step);
+
+  // Called after every frame with its timings.
+  void setFrameObserver(std::function<void(const FrameTiming&)> observer);
 
   // The frame as the window shows it (the game area only) as dir/name.png; "" or the reason.
   std::string screenshot(World& world, const std::string& dir, const std::string& name);

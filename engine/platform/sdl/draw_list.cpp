@@ -37,13 +37,18 @@ void collect(const GameObject& o, Vec3 parent_pos, Vec3 parent_scale, float alph
 
 std::vector<DrawItem> collectDrawList(const World& world) {
   std::vector<DrawItem> out;
+  collectDrawList(world, out);
+  return out;
+}
+
+void collectDrawList(const World& world, std::vector<DrawItem>& out) {
+  out.clear();
   for (GameObject* root : world.roots()) collect(*root, {}, {1, 1, 1}, 1.0f, true, out);
   std::stable_sort(out.begin(), out.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.renderer->sortingOrder != b.renderer->sortingOrder)
       return a.renderer->sortingOrder < b.renderer->sortingOrder;
     return a.position.z > b.position.z;
   });
-  return out;
 }
 
 }  // namespace sorvane

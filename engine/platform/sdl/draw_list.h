@@ -25,5 +25,6 @@ struct DrawItem {
 // hierarchy order. The z step lets a text's outline copies, which sit a little behind it, draw
 // under the text although they are its children.
 std::vector<DrawItem> collectDrawList(const World& world);
+void collectDrawList(const World& world, std::vector<DrawItem>& out);  // into out, cleared first
 
 }  // namespace sorvane

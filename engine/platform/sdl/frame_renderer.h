@@ -5,8 +5,11 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "engine/platform/sdl/draw_list.h"
 #include "engine/platform/sdl/font_library.h"
 #include "engine/platform/sdl/game_area.h"
 #include "engine/platform/sdl/geometry.h"
@@ -16,7 +19,6 @@
 namespace sorvane {
 
 class World;
-struct DrawItem;
 
 struct FrameStats {
   int items = 0;       // renderers drawn
@@ -37,6 +39,12 @@ class FrameRenderer {
   FrameRenderer& operator=(const FrameRenderer&) = delete;
 
   void render(World& world, GameArea area, const Toast& toast = {});
+  // render() in two halves. prepare() collects the frame's draw list and returns a signature of
+  // everything that decides its pixels (equal signatures draw the same frame), so a window can
+  // leave an unchanged frame on screen; drawPrepared() then draws that list, with the world
+  // unchanged in between.
+  uint64_t prepare(World& world, GameArea area, const Toast& toast = {});
+  void drawPrepared();
   const FrameStats& stats() const { return stats_; }
   bool fontsReady() const { return fonts_.ok(); }
 
@@ -50,7 +58,10 @@ class FrameRenderer {
   const ImageTexture* picture(const std::shared_ptr<Texture>& texture, const std::string& image);
 
   SDL_Renderer* renderer_;
-  World* world_ = nullptr;  // the world being drawn, during render()
+  World* world_ = nullptr;  // the world being drawn, from prepare() to the end of drawPrepared()
+  GameArea area_;
+  Toast toast_;
+  std::vector<DrawItem> items_;  // kept between frames for its capacity
   FontLibrary fonts_;
   TextCache texts_;
   ImageCache images_;
