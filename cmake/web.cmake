@@ -68,10 +68,12 @@ if(NOT SORVANE_COMMIT)
   set(SORVANE_COMMIT "unknown")
 endif()
 
-# The command line and the headless loop as on the desktop; the page's loop instead of the window.
+# The app layer as on the desktop (command line, headless loop), with the page's loop in place of
+# the window's (and of the no-window stand-in).
+file(GLOB SORVANE_WEB_APP CONFIGURE_DEPENDS app/*.cpp)
+list(FILTER SORVANE_WEB_APP EXCLUDE REGEX "/app/(window_main|no_window)\\.cpp$")
 set(SORVANE_SITE ${CMAKE_BINARY_DIR}/site)
-add_executable(sorvane app/main.cpp app/app.cpp app/options.cpp app/headless_main.cpp
-  engine/platform/web/web_app.cpp)
+add_executable(sorvane ${SORVANE_WEB_APP} engine/platform/web/web_app.cpp)
 target_link_libraries(sorvane PRIVATE sorvane_game)
 target_compile_definitions(sorvane PRIVATE SORVANE_COMMIT="${SORVANE_COMMIT}")
 set_target_properties(sorvane PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${SORVANE_SITE})
