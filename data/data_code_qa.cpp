@@ -1,5 +1,6 @@
 // The quiz deck of DataCode: loaded once on the first frame, then one question at a time is made
 // current for the quiz popup.
+#include <functional>
 #include <string>
 
 #include "data/data_code.h"
@@ -58,6 +59,8 @@ void DataCode::clearQA() {
 }
 
 void DataCode::describeQA(ClassBuilder<DataCode>& c) {
+  c.field("DictionaryQA",
+          std::function<Value(const DataCode&)>([](const DataCode& d) { return d.DictionaryQA; }));
   c.field("DATA_QA_MES", &DataCode::DATA_QA_MES);
   c.field("DATA_QA_YES", &DataCode::DATA_QA_YES);
   c.field("DATA_QA_NO", &DataCode::DATA_QA_NO);

@@ -5,6 +5,7 @@
 #include "engine/log.h"
 #include "engine/renderables.h"
 #include "game_fixture.h"
+#include "scenes/opening_code.h"
 
 namespace sorvane {
 namespace {
@@ -370,6 +371,39 @@ TEST(MainProcess, AnimationHelpersStartClipsFromTheBeginningAtSpeedOne) {
   g.main->setAnimation(anim, "fade_out");
   EXPECT_FALSE(anim->isPlaying("fade_out"));
   g.main->setAnimation(nullptr, "fade_out");  // a missing animation is no crash
+}
+
+// While any popup is open the scene's own steps wait, so its timers stop.
+TEST(MainProcess, AnOpenPopupHoldsTheScenesSteps) {
+  struct Case {
+    const char* label;
+    void (*show)(MainProcessCode&);
+    void (*hide)(MainProcessCode&);
+  };
+  const Case cases[] = {
+      {"network error", [](MainProcessCode& m) { m.showNetworkErrorPopup(); },
+       [](MainProcessCode& m) { m.hideNetworkErrorPopup(); }},
+      {"quiz", [](MainProcessCode& m) { m.showQAPopup(2); },
+       [](MainProcessCode& m) { m.hideQAPopup(); }},
+      {"configuration", [](MainProcessCode& m) { m.showConfigPopup(); },
+       [](MainProcessCode& m) { m.hideConfigPopup(); }},
+      {"continue", [](MainProcessCode& m) { m.showContinuePopup(); },
+       [](MainProcessCode& m) { m.hideContinuePopup(); }},
+  };
+  for (const Case& c : cases) {
+    Game g;
+    g.boot();
+    g.main->dataCode->SYSTEM_IGNORE_RECTANGLE = 1;  // no centre trap in the way
+    g.main->openingCode->init();
+    g.tw.frames(1);
+    const float before = g.main->openingCode->timer;
+    c.show(*g.main);
+    g.tw.frames(30);
+    EXPECT_EQ(g.main->openingCode->timer, before) << c.label;
+    c.hide(*g.main);
+    g.tw.frames(1);
+    EXPECT_LT(g.main->openingCode->timer, before) << c.label;
+  }
 }
 
 }  // namespace

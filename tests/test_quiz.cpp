@@ -65,6 +65,7 @@ TEST_F(Quiz, TheShippedDeckHasThreeHundredCompleteQuestions) {
       ASSERT_TRUE(v && v->isString() && !v->asString().empty()) << "element" << i << " " << key;
     }
   }
+  EXPECT_EQ(g.tw->field("DataCode.DictionaryQA"), data->DictionaryQA);  // the runner sees it too
   data->setQA(299);
   EXPECT_EQ(data->DATA_QA_MES, data->DictionaryQA["element299"]["MES"].asString());
   EXPECT_EQ(data->DATA_QA_NO, data->DictionaryQA["element299"]["NO"].asString());
