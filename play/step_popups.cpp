@@ -1,5 +1,7 @@
 // The play scene's own step popups (success and miss) with their pages, and the scene's side of
 // the rewarded videos: the hint, the continue after a fatal choice and the step-miss answer.
+#include <algorithm>
+
 #include "data/data_code.h"
 #include "engine/object.h"
 #include "engine/world.h"
@@ -17,6 +19,7 @@ constexpr const char* kSuccess = "popupStepSuccess";
 constexpr const char* kMiss = "popupStepMiss";
 constexpr const char* kMissMovie = "popupStepMiss/anim/base/anim_miss_movie";
 constexpr float kPageAway = -6.0f;  // pages wait off screen to the left
+constexpr int kSlots = 7;           // big-heart slots h0..h6
 
 std::string pageTop(std::string_view popup) {
   return std::string(popup) + "/anim/base/anim_success_top";
@@ -54,9 +57,10 @@ void PlayCode::showPopupStep(const char* popup, int filled) {
   setWorldX(objectAt(pageNext(popup)), kPageAway);
   const int step_max = stepMax();
   const std::string hearts = pageTop(popup) + "/hearts";
-  for (int i = 0; i < 7; ++i) setActiveAt(hearts + "/h" + std::to_string(i), i < step_max);
+  for (int i = 0; i < kSlots; ++i) setActiveAt(hearts + "/h" + std::to_string(i), i < step_max);
   setLocalX(hearts, bigHeartRowX(step_max));
-  for (int i = 0; i < step_max; ++i)
+  // Only the seven slots exist; a downloaded STEP_MAX far above that must not loop on.
+  for (int i = 0; i < std::min(step_max, kSlots); ++i)
     setActiveAt(hearts + "/h" + std::to_string(i) + "/heart_big_full", i < filled);
 }
 

@@ -164,14 +164,38 @@ TEST_F(PlayScene, TheTutorialLeadsFromTheChartToTheFirstTreatmentAndItsEndPopup)
   EXPECT_EQ(g.main->data_tuto, 1);
 }
 
-TEST_F(PlayScene, AWrongTutorialChoiceKeepsTheTutorialGoing) {
-  setStepText(*g.data, 2, 0, "MISS");  // cell 2 at step 0: a miss there is fatal
-  g.enter(0, 0, 0);
-  g.play->tuto_step = 2;
-  g.press(IC::INPUT_BUTTON_NOTE);
-  g.cell(2);
-  EXPECT_EQ(g.main->data_tuto, 0);
-  EXPECT_EQ(g.play->tuto_end, 0);
+TEST_F(PlayScene, OnlyASuccessEndsTheTutorialAndTheNextChoiceIsStillCellTwo) {
+  for (const char* text : {"MISS", "Sip..."}) {  // at step 0 a miss is fatal; or a neutral one
+    SCOPED_TRACE(text);
+    setStepText(*g.data, 2, 0, text);
+    g.enter(0, 0, 0);
+    ASSERT_TRUE(g.until([&] { return g.main->popup_chara_step; }, 0.5));
+    g.press(IC::INPUT_BUTTON_CLOSE);
+    g.play->tuto_step = 2;
+    g.press(IC::INPUT_BUTTON_NOTE);
+    g.cell(2);
+    EXPECT_EQ(g.main->data_tuto, 0);
+    EXPECT_EQ(g.play->tuto_end, 0);
+    ASSERT_TRUE(g.until([&] { return g.play->chara_anim_type == -1; }, 0.7));
+    if (std::string(text) == "MISS") {
+      ASSERT_TRUE(g.until([&] { return g.main->popup_continue; }, 6));
+      g.ads->video_loaded = true;
+      g.press(IC::INPUT_BUTTON_OK);  // continue after a video: the same step again
+      g.main->max_reward_dismissed = true;
+      g.tw.frames(1);
+      g.ads->video_loaded = false;
+    } else {
+      g.seconds(1.1);
+    }
+    ASSERT_EQ(g.main->sub_state, 0);
+    g.press(IC::INPUT_BUTTON_NOTE);
+    ASSERT_EQ(g.play->note_mode, 1);
+    g.cell(0);
+    EXPECT_EQ(g.play->note_mode, 1);
+    EXPECT_EQ(g.main->sub_state, 0);
+    g.cell(2);
+    EXPECT_EQ(g.main->sub_state, 1);
+  }
 }
 
 TEST_F(PlayScene, ANeutralChoiceReactsAndGivesTheNoteBackASecondLater) {

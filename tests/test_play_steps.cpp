@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/animation.h"
 #include "engine/object.h"
@@ -46,7 +47,9 @@ TEST_F(PlaySteps, BigHeartSlotsFollowStepMaxAndFillTheStepsPassed) {
     float x;
   };
   g.enter(0, 2);
-  for (Case c : {Case{5, -1.2f}, Case{6, -1.5f}, Case{7, -1.8f}, Case{3, 0.0f}}) {
+  // A downloaded STEP_MAX near the int limit fills what there is and returns.
+  for (Case c :
+       {Case{5, -1.2f}, Case{6, -1.5f}, Case{7, -1.8f}, Case{3, 0.0f}, Case{2147483647, 0.0f}}) {
     SCOPED_TRACE(c.step_max);
     setStepMax(*g.data, 0, c.step_max);
     g.play->showPopupStepSuccess();
@@ -259,6 +262,60 @@ TEST_F(PlaySteps, TheAnswerVideoOfTheStepMissPopupPassesTheStepWithItsReaction) 
   ASSERT_TRUE(g.until([&] { return g.on("anim/base/charas/Chara0/Step3/memorie_4"); }, 6));
   EXPECT_TRUE(g.until([&] { return g.play->popupStepSuccess; }, 14));
   EXPECT_EQ(filledSlots(kSuccess), 4);
+}
+
+// Each page change takes the rectangle down and puts it up again, some as a counted trap display.
+// With the centre trap due at a count of 1, a counted take-down (isTrap true) raises the count from
+// 0, and a put-up counted as a trap (isTrap true) at count 1 sets the centre trap going.
+TEST_F(PlaySteps, StepPopupPagesTakeTheRectangleDownAndUpAsCountedOrPlainDisplays) {
+  struct Step {
+    const char* what;
+    int hide, show;  // the isTrap of the calls: 1 true, 0 false, -1 no such call
+  };
+  const std::vector<Step> success_steps = {{"show", -1, 0}, {"NEXT", 0, 1}, {"OK", 1, -1}};
+  const std::vector<Step> miss_steps = {
+      {"show", -1, 1}, {"NEXT", 0, 1}, {"ANSWER", 1, 0}, {"CLOSE", 0, 1}, {"ANSWER", 1, 0}};
+  g.data->SYSTEM_IGNORE_RECTANGLE = 0;
+  g.data->SYSTEM_TRAP_CENTER_COUNT = 2;
+  g.data->SYSTEM_TRAP_REFLESH_COUNT = 1000;
+  for (const bool miss : {false, true}) {
+    // Pass 0 reads the take-downs from the count, pass 1 the put-ups from the centre trap.
+    for (int pass = 0; pass < 2; ++pass) {
+      g.main->trap_center_flag = false;  // a centre trap the last pass set going
+      g.main->cancelInvoke("invokeShowTrap");
+      g.enter(0, 3);
+      g.seconds(0.5);
+      g.press(IC::INPUT_BUTTON_CLOSE);  // the step popup that opened by itself
+      g.main->trap_flag = false;
+      for (const Step& st : miss ? miss_steps : success_steps) {
+        SCOPED_TRACE(std::string(miss ? "miss " : "success ") + st.what + " pass " +
+                     std::to_string(pass));
+        g.main->trap_count = pass;
+        g.main->trap_center_flag = false;
+        g.main->cancelInvoke("invokeShowTrap");
+        const std::string what = st.what;
+        if (what == "show") {
+          if (miss)
+            g.play->showPopupStepMiss();
+          else
+            g.play->showPopupStepSuccess();
+        } else {
+          g.press(what == "NEXT"     ? IC::INPUT_BUTTON_NEXT
+                  : what == "OK"     ? IC::INPUT_BUTTON_OK
+                  : what == "ANSWER" ? IC::INPUT_BUTTON_ANSWER
+                                     : IC::INPUT_BUTTON_CLOSE);
+          if (what == "OK") g.seconds(0.2);  // the take-down comes with the popup's removal
+        }
+        if (pass == 0 && st.hide != -1) {
+          EXPECT_EQ(g.main->trap_count, st.hide);
+        }
+        if (pass == 1 && st.show != -1) {
+          EXPECT_EQ(g.main->trap_center_flag, st.show == 1);
+        }
+        EXPECT_EQ(g.main->trap_flag, st.show != -1);
+      }
+    }
+  }
 }
 
 TEST_F(PlaySteps, EveryPageTurnIsAnInterstitialOpportunity) {
