@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# Builds the release preset, packs the .deb with CPack, checks its Depends against the libraries
+# the binaries load, installs it with dpkg (apt-get -f install for anything missing), runs the demo
+# script with the installed game against the installed data server, and removes the package again.
+# Exits non-zero on any failure. Needs root or sudo; runs of it wait for each other.
+#   tools/test_deb.sh        (SORVANE_DEB_BUILD_DIR picks the build folder; default build/release-pkg)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root_dir=$(pwd)
+build=${SORVANE_DEB_BUILD_DIR:-$root_dir/build/release-pkg}
+
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  command -v sudo >/dev/null || { echo "test_deb: needs root or sudo to install the package" >&2; exit 1; }
+  as_root=(sudo)
+fi
+
+say() { echo "test_deb: $*"; }
+fail() { echo "test_deb: FAILED: $*" >&2; exit 1; }
+
+# --- build and pack ------------------------------------------------------------------------------
+cmake --preset release -B "$build" -DSORVANE_TESTS=OFF -DSORVANE_BENCH=OFF >/dev/null
+cmake --build "$build"
+rm -f "$build"/sorvane_*.deb
+(cd "$build" && cpack -G DEB >/dev/null)
+deb=$(ls "$build"/sorvane_*.deb)
+say "packed $(basename "$deb")"
+
+# --- install, one run at a time (dpkg's database is the machine's) ------------------------------
+# The marker says an earlier run of this script installed the package, so a left-over install of
+# ours may be replaced; a sorvane that someone installed by hand is left alone.
+lock=/run/lock/sorvane-test-deb.lock
+[ -w /run/lock ] || lock=/tmp/sorvane-test-deb.lock
+marker=/var/tmp/sorvane-test-deb.installed
+exec 9>"$lock"
+flock 9
+
+work=$(mktemp -d)
+server=""
+installed=0
+cleanup() {
+  local rc=$?
+  if [ -n "$server" ]; then
+    kill "$server" 2>/dev/null || true
+    wait "$server" 2>/dev/null || true
+  fi
+  if [ "$installed" = 1 ]; then
+    "${as_root[@]}" dpkg -r sorvane >/dev/null || rc=1
+    "${as_root[@]}" rm -f "$marker"
+  fi
+  rm -rf "$work"
+  exit $rc
+}
+trap cleanup EXIT
+
+if dpkg-query -W -f='${Status}' sorvane 2>/dev/null | grep -q "install ok installed" && [ ! -e "$marker" ]; then
+  fail "a sorvane package is already installed on this machine; remove it first (dpkg -r sorvane)"
+fi
+
+# dpkg -i takes the database lock at once; another apt run may hold it for a while.
+"${as_root[@]}" touch "$marker"
+installed=1
+export DEBIAN_FRONTEND=noninteractive
+dpkg_ok=0
+for _ in $(seq 1 30); do
+  if "${as_root[@]}" dpkg -i "$deb" >"$work/dpkg.log" 2>&1; then
+    dpkg_ok=1
+    break
+  fi
+  grep -q "lock" "$work/dpkg.log" || break
+  sleep 2
+done
+if [ "$dpkg_ok" = 0 ]; then
+  grep -q "dependency problems" "$work/dpkg.log" || { cat "$work/dpkg.log" >&2; fail "dpkg -i"; }
+  say "installing the missing dependencies"
+  "${as_root[@]}" apt-get -f install -y -q -o DPkg::Lock::Timeout=120 >"$work/apt.log" 2>&1 ||
+    { cat "$work/dpkg.log" "$work/apt.log" >&2; fail "apt-get -f install"; }
+fi
+dpkg-query -W -f='${Status}' sorvane | grep -q "install ok installed" || fail "the package is not installed"
+say "installed"
+
+# --- the files are where the desktop and man look for them --------------------------------------
+for f in /usr/bin/sorvane /usr/bin/sorvane-devserver /usr/share/sorvane/Scenes/Main.json \
+  /usr/share/sorvane/Scripts/demo.script /usr/share/applications/sorvane.desktop \
+  /usr/share/icons/hicolor/64x64/apps/sorvane.png /usr/share/icons/hicolor/128x128/apps/sorvane.png \
+  /usr/share/icons/hicolor/256x256/apps/sorvane.png /usr/share/man/man6/sorvane.6.gz \
+  /usr/share/man/man6/sorvane-devserver.6.gz; do
+  [ -e "$f" ] || fail "missing $f"
+done
+
+# --- every library the binaries load directly comes from a package in Depends ------------------
+depends=$(dpkg-query -W -f='${Depends}' sorvane | tr ',' '\n' | sed 's/^ *//; s/[ (].*//')
+for bin in /usr/bin/sorvane /usr/bin/sorvane-devserver; do
+  for soname in $(readelf -d "$bin" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+    path=$(ldd "$bin" | awk -v s="$soname" '$1 == s { print $3 }')
+    if [ -z "$path" ] || [ ! -e "$path" ]; then fail "$bin: $soname is not found"; fi
+    pkg=""
+    for p in "$path" "$(readlink -f "$path")" "/usr${path#/usr}" "${path#/usr}"; do
+      pkg=$(dpkg -S "$p" 2>/dev/null | head -n 1 | cut -d: -f1) && [ -n "$pkg" ] && break
+    done
+    [ -n "$pkg" ] || fail "$bin: no package owns $path"
+    grep -qx "$pkg" <<<"$depends" || fail "$bin needs $soname from $pkg, which Depends does not list"
+  done
+done
+say "Depends covers every library the binaries load"
+
+# --- the installed game plays the demo against the installed data server ------------------------
+/usr/bin/sorvane-devserver --port 0 --data-dir "$work/server" >"$work/server.out" 2>"$work/server.err" &
+server=$!
+line=""
+for _ in $(seq 1 200); do
+  line=$(head -n 1 "$work/server.out" 2>/dev/null || true)
+  [ -n "$line" ] && break
+  kill -0 "$server" 2>/dev/null || break
+  sleep 0.05
+done
+case "$line" in
+  listening*) ;;
+  *) cat "$work/server.err" >&2; fail "the installed sorvane-devserver did not start" ;;
+esac
+url=${line#listening https://}
+host=${url%% *}
+ca=${line##*ca=}
+game=(/usr/bin/sorvane --headless --script /usr/share/sorvane/Scripts/demo.script
+  --master-data-host "$host" --ca-file "$ca" --data-dir "$work/data" --screenshot-dir "$work")
+# Where strace is there, also check that the assets were read from the package, not a build tree.
+tracer=()
+command -v strace >/dev/null && tracer=(strace -f -e trace=openat -o "$work/trace")
+rc=0
+(cd "$work" && "${tracer[@]}" "${game[@]}" >"$work/game.out" 2>"$work/game.err") || rc=$?
+if [ "$rc" -ne 0 ]; then
+  tail -n 30 "$work/game.err" >&2
+  fail "the demo script exited $rc"
+fi
+if [ ${#tracer[@]} -gt 0 ]; then
+  grep -q '"/usr/share/sorvane/Scenes/Main.json"' "$work/trace" || fail "the game did not read /usr/share/sorvane"
+  if grep -q "\"$root_dir/assets" "$work/trace"; then
+    fail "the installed game read the source tree's assets"
+  fi
+fi
+grep -q "GET /hx-json-bucket/app_master/sorvane.json" "$work/server.err" ||
+  fail "the game never fetched the master data from the installed server"
+say "the installed game ran the demo script against the installed data server"
+kill "$server"
+wait "$server" 2>/dev/null || true
+server=""
+say "OK"
