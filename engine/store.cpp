@@ -240,7 +240,9 @@ bool KeyValueStore::commit() {
   const std::string tmp = path_ + ".tmp";
   const std::string text = serialize(values_);
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  bool ok = fd >= 0 && writeAll(fd, text);
+  // The new file reaches the disk before it replaces the old one, so not even a power cut can
+  // leave an empty or half-written save behind the rename.
+  bool ok = fd >= 0 && writeAll(fd, text) && ::fsync(fd) == 0;
   const int err = errno;
   if (fd >= 0) ok = (::close(fd) == 0) && ok;
   if (ok) ok = ::rename(tmp.c_str(), path_.c_str()) == 0;
@@ -279,6 +281,5 @@ bool KeyValueStore::sync() {
   if (ok) unsynced_ = false;
   return ok;
 }
-
 
 }  // namespace sorvane

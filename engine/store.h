@@ -1,7 +1,7 @@
 // The persistent key-value store of ints and floats. Writes are buffered and committed atomically
-// (temporary file, rename), so a crash at any instant leaves the old or the new complete set on
-// disk; sync() also waits for the disk (fsync of the file and its folder), which the world does on
-// pause and quit, never inside a frame.
+// (temporary file, fsync, rename), so a crash at any instant leaves the old or the new complete
+// set on disk; sync() also makes the rename itself durable (fsync of the folder), which the world
+// does on pause and quit.
 #pragma once
 
 #include <map>
