@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/animation.h"
 #include "engine/log.h"
@@ -78,6 +80,17 @@ TEST_F(PlayScene, TheHeartRowCentresStepMaxHeartsAndTheCellsCarryTheMenu) {
     g.play->setLife(add);
     EXPECT_EQ(g.heartsFilled(), 2 + add);
   }
+}
+
+TEST_F(PlayScene, ACharacterWithoutMenuLabelsOpensAnEmptyNote) {
+  for (int k = 0; k < 7; ++k)
+    g.data->DATA_STAGE_TABLE[static_cast<size_t>((7 + k) * DataCode::DATA_STAGE_TABLE_ROW + 2)] =
+        "";
+  g.enter(1, 0);
+  g.openNote();
+  EXPECT_EQ(g.play->note_mode, 1);
+  for (int k = 0; k < 7; ++k)
+    EXPECT_FALSE(g.on("anim/base/note_big/anim/base/INPUT_BUTTON_CELL_" + std::to_string(k))) << k;
 }
 
 TEST_F(PlayScene, TheSkipShowsOnlyForAStepPassedBefore) {
@@ -230,6 +243,37 @@ TEST_F(PlayScene, ARightChoiceWhileANeutralReactionShowsStillRunsItsWholeReactio
   g.seconds(1.0);  // the cancelled idle picture does not come back over the reaction
   EXPECT_TRUE(g.on("anim/base/charas/Chara0/Step0/hiyoko_1_2"));
   EXPECT_TRUE(g.until([&] { return g.main->sub_state == 3; }, 16));
+}
+
+// Poppy's step 2 passed: 0.6 s after the tap phase 1 (2 s), phase 2 (2 s), then phase 3 (5 s) with
+// its sound effect at 0, 1.8 and 3.6 s; 9.6 s after the tap the hearts follow.
+TEST_F(PlayScene, APassedStepRunsItsReactionPhasesOneAfterAnotherOnTheirDurations) {
+  g.enter(0, 2);
+  g.openNote();
+  g.cell(1);                            // "Ice pack" passes step 2
+  const double t0 = g.tw->time().time;  // the frame that judged the tap
+  std::vector<std::pair<std::string, double>> seen;
+  int type = g.play->chara_anim_type;
+  int se = g.sound->se_count;
+  while (g.main->sub_state == 1 && g.tw->time().time - t0 < 12) {
+    g.tw.frames(1);
+    const double t = g.tw->time().time - t0;
+    if (g.play->chara_anim_type != type) seen.emplace_back("phase", t);
+    if (g.sound->se_count != se) seen.emplace_back("effect", t);
+    if (g.main->sub_state == 2) seen.emplace_back("hearts", t);
+    type = g.play->chara_anim_type;
+    se = g.sound->se_count;
+  }
+  const std::vector<std::pair<std::string, double>> want = {
+      {"phase", 0.6},  {"phase", 2.6},  {"phase", 4.6}, {"effect", 4.6},
+      {"effect", 6.4}, {"effect", 8.2}, {"hearts", 9.6}};
+  ASSERT_EQ(seen.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(seen[i].first, want[i].first) << i;
+    // A float count-down may end a frame late at each phase; a wrong duration is off by far more.
+    EXPECT_NEAR(seen[i].second, want[i].second, 3.5 / 60) << i << " " << want[i].first;
+  }
+  EXPECT_EQ(g.play->chara_anim_type, 99);
 }
 
 TEST_F(PlayScene, TheSkipRunsTheRestOfAKnownReactionFourTimesAsFast) {

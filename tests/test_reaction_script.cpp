@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/log.h"
 #include "play/play_code.h"
 #include "play_fixture.h"
 
@@ -266,7 +267,9 @@ TEST_F(ReactionScriptTest, FalseReactionsShowTheStepsVariantForTheirDuration) {
   for (const Case& k : cases) {
     SCOPED_TRACE(std::to_string(k.c) + "/" + std::to_string(k.s));
     at(k.c, k.s);
+    g.tw->log().clear();
     play->setCharaAnim("false0", -1);
+    EXPECT_EQ(g.tw->log().count("########## call set chara anim...:-1"), 1);
     expectOnlyGroup(k.c, chara(k.c) + "/" + k.false0);
     EXPECT_FLOAT_EQ(play->chara_anim_timer, 1.0f);
     EXPECT_EQ(play->chara_anim_type, -1);
@@ -290,7 +293,9 @@ TEST_F(ReactionScriptTest, APhaseWithoutEntryKeepsThePicturesAndSetsNoDuration) 
   // Character 1, step 1 ends at phase 2: phase 3 leaves phase 2's pictures and times nothing.
   at(1, 1);
   play->setCharaAnim("null", 2);
+  g.tw->log().clear();
   play->setCharaAnim("null", 3);
+  EXPECT_EQ(g.tw->log().count("########## call set chara anim...:3"), 1);
   expectOnlyGroup(1, step(1, 1));
   EXPECT_TRUE(g.active(step(1, 1) + "/memorie_2"));
   EXPECT_TRUE(g.active(step(1, 1) + "/piece_2_3"));
