@@ -21,20 +21,19 @@ EM_JS(void, sorvane_store_push, (), {
   }
   s.busy = true;
   s.asked++;
-  FS.syncfs(
-      false, function(err) {
-        s.busy = false;
-        if (err) {
-          s.errors++;
-          console.warn('store: cannot save to IndexedDB: ' + err);
-        } else {
-          s.pushed++;
-        }
-        if (s.again) {
-          s.again = false;
-          _sorvane_store_push_again();
-        }
-      });
+  FS.syncfs(false, function(err) {
+    s.busy = false;
+    if (err) {
+      s.errors++;
+      console.warn('store: cannot save to IndexedDB: ' + err);
+    } else {
+      s.pushed++;
+    }
+    if (s.again) {
+      s.again = false;
+      _sorvane_store_push_again();
+    }
+  });
 });
 // clang-format on
 

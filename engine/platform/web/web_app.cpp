@@ -43,35 +43,29 @@ EM_JS(void, sorvane_install_hooks, (void* app), {
       _free(p);
     }
   }
-  function json(p) {
-    return JSON.parse(UTF8ToString(p));
-  }
-  Module.sorvane = {dump : function(){return json(_sorvane_web_dump(app)); },
+  function json(p) { return JSON.parse(UTF8ToString(p)); }
+  Module.sorvane = {
+    dump: function() { return json(_sorvane_web_dump(app)); },
     field: function(name) {
-  return withString(
-      name, function(p) { return json(_sorvane_web_field(app, p)); });
+      return withString(name, function(p) { return json(_sorvane_web_field(app, p)); });
     },
     locate: function(name) {
-  var at = withString(
-      name, function(p) { return json(_sorvane_web_locate(app, p)); });
-  if (!at) return null;
-  var r = Module.canvas.getBoundingClientRect();
-  return {x : r.left + at.x, y : r.top + at.y};
+      var at = withString(name, function(p) { return json(_sorvane_web_locate(app, p)); });
+      if (!at) return null;
+      var r = Module.canvas.getBoundingClientRect();
+      return {x: r.left + at.x, y: r.top + at.y};
     },
     active: function(path) {
-  return withString(
-      path, function(p) { return _sorvane_web_active(app, p); });
+      return withString(path, function(p) { return _sorvane_web_active(app, p); });
     },
     logContains: function(text) {
-  return withString(
-      text, function(p) { return _sorvane_web_log_contains(app, p) != 0; });
+      return withString(text, function(p) { return _sorvane_web_log_contains(app, p) != 0; });
     },
-    figures: function() {
-  return json(_sorvane_web_figures(app)); },
-    script: function() {
-  return UTF8ToString(_sorvane_web_script(app)); },
-};
-if (Module.onHooks) Module.onHooks(Module.sorvane);
+    figures: function() { return json(_sorvane_web_figures(app)); },
+    resetFigures: function() { _sorvane_web_reset_figures(app); },
+    script: function() { return UTF8ToString(_sorvane_web_script(app)); },
+  };
+  if (Module.onHooks) Module.onHooks(Module.sorvane);
 });
 // clang-format on
 
@@ -141,6 +135,10 @@ EMSCRIPTEN_KEEPALIVE const char* sorvane_web_figures(WebApp* app) {
   v.set("work_p99_ms", f.work_p99_ms);
   v.set("interval_median_ms", f.interval_median_ms);
   return answer(*app, v.dump());
+}
+
+EMSCRIPTEN_KEEPALIVE void sorvane_web_reset_figures(WebApp* app) {
+  app->window->resetFigures();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* sorvane_web_script(WebApp* app) {

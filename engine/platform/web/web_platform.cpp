@@ -21,8 +21,9 @@ EM_JS(void, sorvane_audio_unlock, (), {
     var ctx = typeof AL != 'undefined' && AL.currentCtx && AL.currentCtx.audioCtx;
     if (ctx && ctx.state != 'running') ctx.resume();
   };
-  [ 'touchstart', 'touchend', 'pointerup', 'mousedown', 'keydown' ].forEach(
-      function(type) { document.addEventListener(type, resume, true); });
+  ['touchstart', 'touchend', 'pointerup', 'mousedown', 'keydown'].forEach(function(type) {
+    document.addEventListener(type, resume, true);
+  });
 });
 // clang-format on
 
@@ -38,11 +39,11 @@ EM_JS(int, sorvane_open_tab, (const char* url), {
 EM_JS(int, sorvane_share, (const char* text, const char* url), {
   var t = UTF8ToString(text), u = UTF8ToString(url);
   if (navigator.share) {
-    navigator.share(u ? {text : t, url : u} : {text : t}).catch(function(){});
+    navigator.share(u ? {text: t, url: u} : {text: t}).catch(function() {});
     return 1;
   }
   if (navigator.clipboard && navigator.clipboard.writeText) {
-    navigator.clipboard.writeText(u ? (t ? t + ' ' + u : u) : t).catch(function(){});
+    navigator.clipboard.writeText(u ? (t ? t + ' ' + u : u) : t).catch(function() {});
     return 2;
   }
   return 0;

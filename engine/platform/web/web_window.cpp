@@ -259,6 +259,11 @@ WebFigures WebWindow::figures() const {
   return f;
 }
 
+void WebWindow::resetFigures() {
+  impl_->work.clear();
+  impl_->intervals.clear();
+}
+
 Vec2 WebWindow::toCanvasCss(Vec2 p) const {
   const Impl& m = *impl_;
   int ww = 1, wh = 1;

@@ -39,6 +39,7 @@ class WebWindow {
   void start(World& world, std::function<bool()> before_step, std::function<void()> ended);
 
   WebFigures figures() const;
+  void resetFigures();  // frame times from now on only (the first frame's time stays)
   // Game-area pixels to CSS pixels from the canvas's top left corner.
   Vec2 toCanvasCss(Vec2 game_px) const;
 

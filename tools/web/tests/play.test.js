@@ -6,7 +6,7 @@ const test = require('node:test');
 const assert = require('node:assert');
 const h = require('./harness');
 
-test('a fresh page on a phone plays to the play scene by taps', async () => {
+test('the page on a phone and on a desktop', async (t) => {
   const data = h.tempDir('sorvane-web-data-');
   const spki = await h.certificates(data);
   const server = await h.startDataServer(data);
@@ -14,78 +14,98 @@ test('a fresh page on a phone plays to the play scene by taps', async () => {
   let browser;
   try {
     browser = await h.launch(spki);
-    const page = await (await browser.newContext(h.PHONE)).newPage();
-    const game = new h.Game(page);
-    await game.open(`${site.url}?host=${server.host}`);
-    const firstFrame = await page.evaluate(() => Module.sorvaneFirstFrame);
 
-    // The canvas fills the upright phone and has the screen's own pixels.
-    const canvas = await page.evaluate(() => {
-      const r = Module.canvas.getBoundingClientRect();
-      return { w: r.width, h: r.height, pw: Module.canvas.width, ph: Module.canvas.height, dpr: devicePixelRatio };
+    await t.test('a desktop window shows the 9:16 game in the middle', async () => {
+      const page = await (await browser.newContext({ viewport: { width: 1280, height: 800 } })).newPage();
+      const game = new h.Game(page);
+      await game.open(`${site.url}?host=${server.host}`);
+      const r = await page.evaluate(() => {
+        const b = Module.canvas.getBoundingClientRect();
+        return [b.left, b.top, b.width, b.height];
+      });
+      assert.deepStrictEqual(r, [415, 0, 450, 800]);
+      await page.close();
     });
-    assert.deepStrictEqual([canvas.w, canvas.h], [393, 852]);
-    assert.deepStrictEqual([canvas.pw, canvas.ph], [Math.floor(393 * 3), Math.floor(852 * 3)]);
 
-    await game.expect('MainProcessCode.main_state', '==', 1000);
-    await game.expect('MainProcessCode.data_launch_count', '==', 1);
-    // Headless Chromium lets sound start without a gesture; a phone does not: start as a phone
-    // would, suspended until the first touch.
-    await page.evaluate(() => AL.currentCtx.audioCtx.suspend());
-    const audioBefore = await page.evaluate(() => AL.currentCtx.audioCtx.state);
-
-    await game.until('MainProcessCode.main_state', '==', 1500, 30);
-    await game.expect('MainProcessCode.popup_network_error', '==', false);
-    await game.wait(0.5);
-    await game.tap('INPUT_BUTTON_SKIP');
-    await game.until('MainProcessCode.main_state', '==', 2000, 5);
-    // Browsers start sound only from a gesture: the first tap did.
-    assert.strictEqual(audioBefore, 'suspended');
-    assert.strictEqual(await page.evaluate(() => AL.currentCtx.audioCtx.state), 'running');
-    await game.expect('SoundCode.bgm_index', '==', 0);
-
-    await game.wait(1.6);
-    await game.tap('AdClose', { optional: true });
-    await game.wait(1);
-    await game.tap('INPUT_BUTTON_REVIEW_NO', { optional: true });
-    await game.shot('title');
-    await game.tap('INPUT_BUTTON_START');
-    await game.until('MainProcessCode.main_state', '==', 3000, 5);
-
-    await game.wait(1);
-    await game.tap('INPUT_BUTTON_CELL_0');
-    await game.until('MainProcessCode.popup_chara_select', '==', true, 3);
-    await game.expect('MainProcessCode.current_stage', '==', 0);
-    await game.wait(0.5);
-    await game.tap('INPUT_BUTTON_OK');
-    await game.until('MainProcessCode.main_state', '==', 4000, 5);
-    await game.until('MainProcessCode.popup_chara_info', '==', true, 3);
-    await game.wait(0.5);
-    await game.tap('INPUT_BUTTON_OK');
-    await game.until('MainProcessCode.main_state', '==', 5000, 5);
-    await game.expect('MainProcessCode.current_stage', '==', 0);
-    await game.expect('MainProcessCode.current_step', '==', 0);
-    assert.strictEqual(await game.active('prefabPlayBase'), 1);
-    // The same fields as the headless runner's dump.
-    const dump = await page.evaluate(() => Module.sorvane.dump());
-    assert.strictEqual(dump['MainProcessCode.main_state'], 5000);
-    assert.ok('Engine.frame' in dump && 'PlayCode.page' in dump);
-
-    // Frame times of the play scene alone: the figures cover the latest frames.
-    await game.wait(4);
-    const play = await game.figures();
-    await game.shot('play');
-    h.saveFigures('figures', {
-      first_frame_ms: firstFrame,
-      play_frame_work_median_ms: play.work_median_ms,
-      play_frame_work_p99_ms: play.work_p99_ms,
-      play_frame_interval_median_ms: play.interval_median_ms,
-      canvas_pixels: [canvas.pw, canvas.ph],
+    await t.test('a fresh page on a phone plays to the play scene by taps', async () => {
+      await playToPlayScene(browser, `${site.url}?host=${server.host}`);
     });
-    assert.ok(play.frames > 0);
   } finally {
     if (browser) await browser.close();
     await site.stop();
     await server.stop();
   }
 });
+
+async function playToPlayScene(browser, url) {
+  const page = await (await browser.newContext(h.PHONE)).newPage();
+  const game = new h.Game(page);
+  await game.open(url);
+  const firstFrame = await page.evaluate(() => Module.sorvaneFirstFrame);
+
+  // The canvas fills the upright phone and has the screen's own pixels.
+  const canvas = await page.evaluate(() => {
+    const r = Module.canvas.getBoundingClientRect();
+    return { w: r.width, h: r.height, pw: Module.canvas.width, ph: Module.canvas.height, dpr: devicePixelRatio };
+  });
+  assert.deepStrictEqual([canvas.w, canvas.h], [393, 852]);
+  assert.deepStrictEqual([canvas.pw, canvas.ph], [Math.floor(393 * 3), Math.floor(852 * 3)]);
+
+  await game.expect('MainProcessCode.main_state', '==', 1000);
+  await game.expect('MainProcessCode.data_launch_count', '==', 1);
+  // Headless Chromium lets sound start without a gesture; a phone does not: start as a phone
+  // would, suspended until the first touch.
+  await page.evaluate(() => AL.currentCtx.audioCtx.suspend());
+  const audioBefore = await page.evaluate(() => AL.currentCtx.audioCtx.state);
+
+  await game.until('MainProcessCode.main_state', '==', 1500, 30);
+  await game.expect('MainProcessCode.popup_network_error', '==', false);
+  await game.wait(0.5);
+  await game.tap('INPUT_BUTTON_SKIP');
+  await game.until('MainProcessCode.main_state', '==', 2000, 5);
+  // Browsers start sound only from a gesture: the first tap did.
+  assert.strictEqual(audioBefore, 'suspended');
+  assert.strictEqual(await page.evaluate(() => AL.currentCtx.audioCtx.state), 'running');
+  await game.expect('SoundCode.bgm_index', '==', 0);
+
+  await game.wait(1.6);
+  await game.tap('AdClose', { optional: true });
+  await game.wait(1);
+  await game.tap('INPUT_BUTTON_REVIEW_NO', { optional: true });
+  await game.shot('title');
+  await game.tap('INPUT_BUTTON_START');
+  await game.until('MainProcessCode.main_state', '==', 3000, 5);
+
+  await game.wait(1);
+  await game.tap('INPUT_BUTTON_CELL_0');
+  await game.until('MainProcessCode.popup_chara_select', '==', true, 3);
+  await game.expect('MainProcessCode.current_stage', '==', 0);
+  await game.wait(0.5);
+  await game.tap('INPUT_BUTTON_OK');
+  await game.until('MainProcessCode.main_state', '==', 4000, 5);
+  await game.until('MainProcessCode.popup_chara_info', '==', true, 3);
+  await game.wait(0.5);
+  await game.tap('INPUT_BUTTON_OK');
+  await game.until('MainProcessCode.main_state', '==', 5000, 5);
+  await game.expect('MainProcessCode.current_stage', '==', 0);
+  await game.expect('MainProcessCode.current_step', '==', 0);
+  assert.strictEqual(await game.active('prefabPlayBase'), 1);
+  // The same fields as the headless runner's dump.
+  const dump = await page.evaluate(() => Module.sorvane.dump());
+  assert.strictEqual(dump['MainProcessCode.main_state'], 5000);
+  assert.ok('Engine.frame' in dump && 'PlayCode.page' in dump);
+
+  // Frame times of the play scene alone.
+  await page.evaluate(() => Module.sorvane.resetFigures());
+  await game.wait(4);
+  const play = await game.figures();
+  await game.shot('play');
+  h.saveFigures('figures', {
+    first_frame_ms: firstFrame,
+    play_frame_work_median_ms: play.work_median_ms,
+    play_frame_work_p99_ms: play.work_p99_ms,
+    play_frame_interval_median_ms: play.interval_median_ms,
+    canvas_pixels: [canvas.pw, canvas.ph],
+  });
+  assert.ok(play.frames > 0);
+}
