@@ -13,7 +13,7 @@ if [ "${1:-}" = "--if-ready" ]; then
   [ "${SORVANE_WEB_TESTS:-}" = 1 ] && ready=1
   [ "${SORVANE_WEB_TESTS:-}" = 0 ] && ready=0
   if [ "$ready" != 1 ]; then
-    echo "web tests skipped: no web toolchain built (tools/web/test.sh builds it; or SORVANE_WEB_TESTS=1)" >&2
+    echo "web tests skipped: no web toolchain built, or SORVANE_WEB_TESTS=0 (tools/web/test.sh builds it; SORVANE_WEB_TESTS=1 runs them)" >&2
     exit 0
   fi
 fi
