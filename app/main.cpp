@@ -20,6 +20,10 @@ int main(int argc, char** argv) {
     std::cout << "sorvane " << SORVANE_VERSION << " (" << SORVANE_COMMIT << ")\n";
     return 0;
   }
+  if (std::string why = checkOptions(o); !why.empty()) {
+    std::cerr << "sorvane: " << why << "\n";
+    return 2;
+  }
   const std::string assets = findAssetsDir(o, argv[0]);
   WorldOptions wo = makeWorldOptions(o, assets);
   if (o.headless) return runHeadless(o, std::move(wo));

@@ -1,6 +1,11 @@
 #include "app/options.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 
@@ -17,8 +22,10 @@ struct Flag {
 
 std::string toInt(const std::string& s, long long lo, long long hi, long long& out) {
   char* end = nullptr;
+  errno = 0;
   out = std::strtoll(s.c_str(), &end, 10);
   if (s.empty() || *end) return "\"" + s + "\" is not a whole number";
+  if (errno == ERANGE) return "must be from " + std::to_string(lo) + " to " + std::to_string(hi);
   if (out < lo || out > hi)
     return "must be from " + std::to_string(lo) + " to " + std::to_string(hi);
   return "";
@@ -38,7 +45,7 @@ const std::vector<Flag>& flags() {
          return std::string();
        }},
       {"--assets", "DIR",
-       "the assets folder (default: next to the program, then the install prefix)",
+       "the assets folder (default: assets beside the program, then PREFIX/share/sorvane)",
        [](AppOptions& o, const std::string& v) {
          o.assets_dir = v;
          return std::string();
@@ -48,7 +55,8 @@ const std::vector<Flag>& flags() {
          o.scene = v;
          return std::string();
        }},
-      {"--data-dir", "DIR", "save data and analytics (default: $XDG_DATA_HOME/sorvane)",
+      {"--data-dir", "DIR",
+       "save data and analytics (default: $XDG_DATA_HOME/sorvane or ~/.local/share/sorvane)",
        [](AppOptions& o, const std::string& v) {
          o.data_dir = v;
          return std::string();
@@ -71,7 +79,7 @@ const std::vector<Flag>& flags() {
          return std::string();
        }},
       {"--master-data-host", "HOST:PORT",
-       "master-data server (default: from assets/Config/build.json)",
+       "master-data server (default: master_data_host of Config/build.json)",
        [](AppOptions& o, const std::string& v) {
          auto colon = v.rfind(':');
          long long port;
@@ -111,23 +119,24 @@ const std::vector<Flag>& flags() {
          o.fullscreen = true;
          return std::string();
        }},
-      {"--frame-times", "FILE", "write each frame's step, draw and present times to FILE",
+      {"--frame-times", "FILE",
+       "write each frame's step, draw and present times to FILE (default: none)",
        [](AppOptions& o, const std::string& v) {
          o.frame_times = v;
          return std::string();
        }},
       {"--fixed-step", nullptr,
-       "run the window on the virtual clock, frames back to back (recordings, benchmarks)",
+       "run the window on the virtual clock, frames back to back (default: real time)",
        [](AppOptions& o, const std::string&) {
          o.fixed_step = true;
          return std::string();
        }},
-      {"--help", nullptr, "show this help",
+      {"--help", nullptr, "list every option with its default, then exit",
        [](AppOptions& o, const std::string&) {
          o.show_help = true;
          return std::string();
        }},
-      {"--version", nullptr, "show the version",
+      {"--version", nullptr, "print the version and the commit, then exit",
        [](AppOptions& o, const std::string&) {
          o.show_version = true;
          return std::string();
@@ -145,6 +154,10 @@ std::string usage() {
     if (left.size() < 30) left.resize(30, ' ');
     out += left + " " + f.help + "\n";
   }
+  out +=
+      "\nThe other build settings (ad unit ids, SDK keys, the cross-promotion endpoint, the ad\n"
+      "stand-ins' ads_fill_rate and ads_load_latency) are read from Config/build.json in the\n"
+      "assets folder.\n";
   return out;
 }
 
@@ -169,10 +182,32 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     } else if (!flag->arg && inline_value) {
       return {std::nullopt, std::string(flag->name) + " takes no value"};
     }
+    // An empty value would quietly mean the default (or, for --script, no script at all).
+    if (flag->arg && value.empty())
+      return {std::nullopt,
+              std::string(flag->name) + " needs " + flag->arg + ", not an empty value"};
     std::string why = flag->set(o, value);
     if (!why.empty()) return {std::nullopt, std::string(flag->name) + ": " + why};
   }
   return {o, ""};
+}
+
+std::string checkOptions(const AppOptions& o) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!o.script.empty() && o.script != "-" && !std::ifstream(o.script))
+    return "--script: cannot read " + o.script;
+  if (!o.assets_dir.empty() && !fs::is_directory(fs::path(o.assets_dir) / "Scenes", ec))
+    return "--assets: " + o.assets_dir + " has no Scenes folder";
+  // A CA file that cannot be read would only show later as a failed download.
+  if (!o.ca_file.empty() && !std::ifstream(o.ca_file)) return "--ca-file: cannot read " + o.ca_file;
+  if (!o.data_dir.empty()) {
+    fs::create_directories(o.data_dir, ec);
+    if (!fs::is_directory(o.data_dir, ec))
+      return "--data-dir: cannot create " + o.data_dir + (ec ? " (" + ec.message() + ")" : "");
+    if (access(o.data_dir.c_str(), W_OK) != 0) return "--data-dir: cannot write to " + o.data_dir;
+  }
+  return "";
 }
 
 }  // namespace sorvane

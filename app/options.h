@@ -33,6 +33,9 @@ struct ParsedOptions {
 };
 
 ParsedOptions parseOptions(const std::vector<std::string>& args);
+// The files and folders the options name, checked before start-up: "" when usable, else the flag
+// and the reason. Creates the --data-dir folder.
+std::string checkOptions(const AppOptions& o);
 std::string usage();
 
 }  // namespace sorvane
