@@ -45,7 +45,8 @@ int runHeadless(const AppOptions& o, WorldOptions wo) {
   };
   ScriptRunner runner(std::move(parsed.commands), world, hooks);
   FrameTimesLog frame_times(o.frame_times);
-  if (!frame_times.ok()) std::cerr << "sorvane: --frame-times: cannot write " << o.frame_times << "\n";
+  if (!frame_times.ok())
+    std::cerr << "sorvane: --frame-times: cannot write " << o.frame_times << "\n";
 
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);

@@ -48,7 +48,8 @@ int runWindow(const AppOptions& o, WorldOptions wo) {
   };
   ScriptRunner runner(std::move(parsed.commands), world, hooks);
   FrameTimesLog frame_times(o.frame_times);
-  if (!frame_times.ok()) std::cerr << "sorvane: --frame-times: cannot write " << o.frame_times << "\n";
+  if (!frame_times.ok())
+    std::cerr << "sorvane: --frame-times: cannot write " << o.frame_times << "\n";
   if (!o.frame_times.empty())
     window->setFrameObserver([&frame_times](const FrameTiming& t) { frame_times.write(t); });
   const bool scripted = !o.script.empty();
