@@ -257,9 +257,15 @@ void MediationSdk::dismissShowing() {
 }
 
 void MediationSdk::expireLoadedAds() {
+  // An expired ad is fetched again by the network itself, as real networks do, so its answer (a
+  // load failure while nothing fills) reaches the bridge and starts its reload rule.
+  const float latency = AdNetwork::of(world()).load_latency;
   for (Kind kind : {Kind::Interstitial, Kind::Rewarded})
     for (auto& [_, ad] : ads(kind))
-      if (ad.state == FullScreenAd::State::Ready) ad.state = FullScreenAd::State::Empty;
+      if (ad.state == FullScreenAd::State::Ready) {
+        ad.state = FullScreenAd::State::Loading;
+        ad.wait = latency;
+      }
 }
 
 void MediationSdk::removeHandlers(const void* owner) {

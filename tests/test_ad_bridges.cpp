@@ -159,6 +159,22 @@ TEST(AdBridges, LoadFailuresRetryThreeSecondsAfterEachFailure) {
   EXPECT_FALSE(g.max->isInvoking("LoadInterstitial"));
 }
 
+// Ads dropped by a "nofill" come back once the network fills again: the network fetches them
+// anew, the failure reaches the bridge and its retry rule loads them when ads fill.
+TEST(AdBridges, AdsDroppedWhileNothingFillsComeBackWhenAdsFillAgain) {
+  AdGame g;
+  g.tw.frames(30);
+  ASSERT_TRUE(g.mediation->isRewardedAdReady(g.max->rewardedAdUnitId));
+  g.network->setFill(false);
+  EXPECT_FALSE(g.mediation->isRewardedAdReady(g.max->rewardedAdUnitId));
+  while (g.tw->time().time < 2) g.tw.frames(1);
+  EXPECT_TRUE(g.max->isInvoking("LoadRewardedAd"));
+  g.network->setFill(true);
+  while (g.tw->time().time < 6) g.tw.frames(1);
+  EXPECT_TRUE(g.mediation->isRewardedAdReady(g.max->rewardedAdUnitId));
+  EXPECT_TRUE(g.mediation->isInterstitialReady(g.max->interstitialAdUnitId));
+}
+
 TEST(AdBridges, AFailureToDisplayReloadsAtOnce) {
   AdGame g;
   g.boot();
