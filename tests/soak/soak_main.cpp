@@ -1,7 +1,8 @@
 // sorvane_soak: the whole game, headless, from a fresh data directory against the in-process data
 // server, played by a random finger for a number of frames, with the soak's checks after every
 // frame. Exit status 0: no fault; 1: a fault (printed); 2: it could not start.
-//   sorvane_soak --seed N --frames N [--assets DIR] [--data-dir DIR] [--log FILE] [--keep]
+//   sorvane_soak --seed N --frames N [--flaky-network] [--chaos] [--assets DIR] [--data-dir DIR]
+//                [--log FILE] [--keep]
 #include <unistd.h>
 #include <chrono>
 #include <cstdlib>
@@ -21,11 +22,11 @@
 #include "engine/value.h"
 #include "engine/world.h"
 #include "game/register.h"
+#include "soak/flaky_network.h"
 #include "soak/guide.h"
 #include "soak/random_finger.h"
 #include "soak/save_set.h"
 #include "soak/soak_watch.h"
-#include "tools/devserver/dev_server.h"
 
 namespace fs = std::filesystem;
 
@@ -39,6 +40,8 @@ struct SoakOptions {
   std::string data_dir;  // default: a new folder under the temp dir, removed after a clean run
   std::string log_file;  // the game's log, appended across relaunches
   bool keep = false;
+  bool flaky_network = false;
+  bool chaos = false;  // ten times the ad switches, pauses and relaunches
 };
 
 bool parse(int argc, char** argv, SoakOptions& o) {
@@ -60,11 +63,15 @@ bool parse(int argc, char** argv, SoakOptions& o) {
       o.data_dir = v;
     } else if (a == "--log" && next(v)) {
       o.log_file = v;
+    } else if (a == "--chaos") {
+      o.chaos = true;
+    } else if (a == "--flaky-network") {
+      o.flaky_network = true;
     } else if (a == "--keep") {
       o.keep = true;
     } else {
       std::cerr << "usage: sorvane_soak --seed N --frames N [--assets DIR] [--data-dir DIR] "
-                   "[--log FILE] [--keep]\n";
+                   "[--flaky-network] [--chaos] [--log FILE] [--keep]\n";
       return false;
     }
   }
@@ -90,14 +97,17 @@ std::array<int, 5> stepMaxOf(const std::string& document) {
   return out;
 }
 
-// Warnings and errors of the game, counted by text with digits blanked, for the report.
+// Warnings and errors of the game, counted by text with digits blanked (and bytes that are not
+// printable ASCII, which a garbage answer brings), for the report.
 void tallyLog(Log& log, std::map<std::string, long>& lines) {
   for (const Log::Line& l : log.lines()) {
     if (l.level == Log::Level::Info) continue;
     std::string key =
         (l.level == Log::Level::Error ? "error: " : "warning: ") + l.text.substr(0, 90);
-    for (char& c : key)
+    for (char& c : key) {
       if (c >= '0' && c <= '9') c = '#';
+      if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f) c = '?';
+    }
     ++lines[key];
   }
   log.clear();  // the soak reads every line once; keeps a long run's memory flat
@@ -114,14 +124,9 @@ int run(const SoakOptions& o) {
   fs::remove_all(work, ec);
   fs::create_directories(work + "/data", ec);
 
-  devserver::DevServer server;
-  devserver::DevServerOptions so;
-  so.data_dir = work + "/server";
-  so.assets_dir = o.assets;
-  so.log = [](const std::string&) {};
-  const devserver::DevServerStart started = server.start(so);
-  if (!started.ok) {
-    std::cerr << "soak: the data server did not start: " << started.error << "\n";
+  FlakyNetwork network(work + "/server", o.assets, o.seed, o.flaky_network);
+  if (std::string error; !network.start(error)) {
+    std::cerr << "soak: the data server did not start: " << error << "\n";
     return 2;
   }
   const std::string document =
@@ -131,8 +136,8 @@ int run(const SoakOptions& o) {
   AppOptions app;
   app.headless = true;
   app.data_dir = work + "/data";
-  app.master_data_host = "127.0.0.1:" + std::to_string(started.port);
-  app.ca_file = started.ca_file;
+  app.master_data_host = "127.0.0.1:" + std::to_string(network.port());
+  app.ca_file = network.caFile();
   app.log_file = o.log_file;
 
   ComponentRegistry registry;
@@ -154,7 +159,13 @@ int run(const SoakOptions& o) {
     std::cerr << "soak: the main scene did not load\n";
     return 2;
   }
-  RandomFinger finger(o.seed, RandomFinger::Rates{}, makeGuide(document));
+  RandomFinger::Rates rates;
+  if (o.chaos) {
+    rates.ads_verb *= 10;
+    rates.pause *= 10;
+    rates.relaunch *= 10;
+  }
+  RandomFinger finger(o.seed, rates, makeGuide(document));
   SoakWatch watch(step_max);
   std::map<std::string, long> log_lines;
   const auto began = std::chrono::steady_clock::now();
@@ -171,6 +182,7 @@ int run(const SoakOptions& o) {
       }
       watch.afterRelaunch(*world, before);
     }
+    network.beforeFrame();
     const auto frame_began = std::chrono::steady_clock::now();
     world->step();
     // As the headless runner does: a frame with a transfer in flight takes 1/60 s of wall time.
@@ -188,7 +200,7 @@ int run(const SoakOptions& o) {
   world->quit();
   tallyLog(world->log(), log_lines);
   world.reset();
-  server.stop();
+  network.stop();
 
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
@@ -197,6 +209,8 @@ int run(const SoakOptions& o) {
             << watch.count("url") << " seconds " << seconds << "\n";
   for (const auto& [what, n] : finger.counts())
     std::cout << "  finger " << what << ": " << n << "\n";
+  for (const auto& [what, n] : network.counts())
+    std::cout << "  network " << what << ": " << n << "\n";
   for (const auto& [what, n] : watch.visits()) std::cout << "  game " << what << ": " << n << "\n";
   for (const auto& [what, n] : log_lines) std::cout << "  log " << n << " x " << what << "\n";
 

@@ -6,6 +6,7 @@
 
 #include "engine/camera.h"
 #include "engine/collider.h"
+#include "engine/http.h"
 #include "engine/object.h"
 #include "engine/platform/headless/headless_platform.h"
 #include "engine/store.h"
@@ -183,7 +184,8 @@ void SoakWatch::checkReaction(World& world, uint64_t frame, double dt) {
 void SoakWatch::checkScreen(World& world, uint64_t frame, double dt) {
   auto* main = world.findComponent<MPC>();
   if (!main) return;
-  const bool pending = main->change_state != 0 || main->wait_timer != 0;
+  // A transfer in flight is something coming: it ends by its time-out at the latest.
+  const bool pending = main->change_state != 0 || main->wait_timer != 0 || world.http().busy();
   if (pending || anyPopup(*main, world.findComponent<PlayCode>()) || controlOnScreen(world)) {
     screen_idle_ = 0;
     return;

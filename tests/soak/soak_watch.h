@@ -1,5 +1,6 @@
 // The soak's checks after every frame: no stall (a reaction that outlasts its script, a screen with
-// nothing to tap and nothing coming, a wait for a video that is not showing), the saved set always
+// nothing to tap and nothing coming (no popup, no scene change, no transfer in flight), a wait for
+// a video that is not showing), the saved set always
 // consistent and the same in memory, in the store and on disk, nothing opened that is not a web
 // address, and nothing lost across a relaunch.
 #pragma once
