@@ -22,8 +22,10 @@
 #include "engine/camera.h"
 #include "engine/collider.h"
 #include "engine/http.h"
+#include "engine/log.h"
 #include "engine/object.h"
 #include "engine/texture.h"
+#include "engine/value.h"
 #include "game/main_process_code.h"
 #include "scenes/resource_code.h"
 #include "support/test_world.h"
@@ -115,9 +117,11 @@ struct NetGame {
   static WorldOptions options(const std::string& master_host, const std::string& endpoint,
                               const std::string& ca) {
     WorldOptions o;
+    std::ifstream in(test::shippedAssets() + "/Config/build.json");
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    if (ParseResult parsed = parseJson(text); parsed.value) o.settings = *parsed.value;
     o.settings.set("master_data_host", master_host);
     o.settings.set("cross_promotion_endpoint", endpoint);
-    o.settings.set("rere_android_id", "sorvane-android");
     o.ca_file = ca;
     return o;
   }
@@ -188,6 +192,7 @@ class NetworkFaults : public testing::Test {
   void TearDown() override { reset(); }
   static void reset() {
     bad_->setFault(Fault{});
+    pictures_->setFault(Fault{});
     const std::string shipped =
         test::shippedAssets() + "/Server/hx-json-bucket/app_master/sorvane.json";
     bad_->setMasterData(shipped);
@@ -241,25 +246,32 @@ TEST_F(NetworkFaults, EveryMasterDataFailureShowsTheErrorPopupAndTheRetryWorks) 
     std::function<void()> arrange;
     float time_scale;  // the cases that wait for the 20 s time-out run the game clock faster
     bool fails;
+    const char* reason;  // in the log
   };
   const std::vector<Case> cases = {
-      {"connection refused", host(closedPort()), [] {}, 1, true},
-      {"a stopped server", host(stoppedPort()), [] {}, 1, true},
-      {"a server that never answers", bad, [] { bad_->setFault(*Fault::parse("hang")); }, 20, true},
-      {"status 500", bad, [] { bad_->setFault(*Fault::parse("status:500")); }, 1, true},
-      {"an empty answer", bad, [] { bad_->setFault(*Fault::parse("empty")); }, 1, true},
-      {"a truncated answer", bad, [] { bad_->setFault(*Fault::parse("truncate")); }, 1, true},
-      {"random bytes", bad, [] { bad_->setFault(*Fault::parse("garbage")); }, 1, true},
+      {"connection refused", host(closedPort()), [] {}, 1, true, "Couldn't connect"},
+      {"a stopped server", host(stoppedPort()), [] {}, 1, true, "Couldn't connect"},
+      {"a server that never answers", bad, [] { bad_->setFault(*Fault::parse("hang")); }, 20, true,
+       "www Timeout"},
+      {"status 500", bad, [] { bad_->setFault(*Fault::parse("status:500")); }, 1, true,
+       "failed: HTTP 500"},
+      {"an empty answer", bad, [] { bad_->setFault(*Fault::parse("empty")); }, 1, true, "--->"},
+      {"a truncated answer", bad, [] { bad_->setFault(*Fault::parse("truncate")); }, 1, true,
+       "transfer closed with"},
+      {"random bytes", bad, [] { bad_->setFault(*Fault::parse("garbage")); }, 1, true, "--->"},
       {"an answer after the time-out", bad, [] { bad_->setFault(*Fault::parse("delay:3000")); }, 20,
-       true},
-      {"an untrusted certificate", host(stranger_->port()), [] {}, 1, true},
-      {"a plain http server", host(plain.port()), [] {}, 1, true},
-      {"a redirect to plain http", bad + "/to-http", [] {}, 1, true},
-      {"a redirect to a file", bad + "/to-file", [] {}, 1, true},
-      {"a redirect to ftp", bad + "/to-ftp", [] {}, 1, true},
-      {"a body over the cap", bad, [] { bad_->setMasterData(file("over-cap.json")); }, 1, true},
+       true, "www Timeout"},
+      {"an untrusted certificate", host(stranger_->port()), [] {}, 1, true,
+       "SSL certificate problem"},
+      {"a plain http server", host(plain.port()), [] {}, 1, true, "wrong version number"},
+      {"a redirect to plain http", bad + "/to-http", [] {}, 1, true,
+       "Protocol \"http\" not supported"},
+      {"a redirect to a file", bad + "/to-file", [] {}, 1, true, "Protocol \"file\" not supported"},
+      {"a redirect to ftp", bad + "/to-ftp", [] {}, 1, true, "Protocol \"ftp\" not supported"},
+      {"a body over the cap", bad, [] { bad_->setMasterData(file("over-cap.json")); }, 1, true,
+       "body too large"},
       {"a slow answer within the time-out", bad, [] { bad_->setFault(*Fault::parse("delay:300")); },
-       1, false},
+       1, false, "--->{"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -271,6 +283,7 @@ TEST_F(NetworkFaults, EveryMasterDataFailureShowsTheErrorPopupAndTheRetryWorks) 
     if (!c.fails) {
       EXPECT_TRUE(g.run([&] { return g.main->main_state == MPC::STATE_OPENING; }, 900));
       EXPECT_FALSE(g.main->popup_network_error);
+      EXPECT_TRUE(g.tw->log().contains(c.reason)) << c.reason;
       reset();
       continue;
     }
@@ -279,6 +292,7 @@ TEST_F(NetworkFaults, EveryMasterDataFailureShowsTheErrorPopupAndTheRetryWorks) 
     EXPECT_EQ(g.main->main_state, MPC::STATE_RESOURCE);
     EXPECT_EQ(g.main->sub_state, ResourceCode::SUB_ERROR);
     EXPECT_TRUE(g.tw.platform.opened_urls.empty());
+    EXPECT_TRUE(g.tw->log().contains(c.reason)) << c.reason;
 
     // CLOSE on the popup, then the retry button; the network is fine again.
     g.tw.tap("INPUT_BUTTON_CLOSE");
@@ -319,8 +333,9 @@ TEST_F(NetworkFaults, EveryCrossPromotionFailureClosesTheAdAndTheGameGoesOn) {
     const char* name;
     std::string endpoint;
     std::function<void()> arrange;
-    bool times_out;  // waits for the 60 s time-out: no wall time for the transfer
-    bool shown;      // the ad comes up (its tap must then open nothing)
+    bool times_out;      // waits for the 60 s time-out: no wall time for the transfer
+    bool shown;          // the ad comes up (its tap must then open nothing)
+    const char* reason;  // in the log
   };
   const std::string at_bad = bad_->url(cross);
   const std::string bad_document = bad_->url(kMasterPath);  // whatever a case puts there
@@ -331,29 +346,47 @@ TEST_F(NetworkFaults, EveryCrossPromotionFailureClosesTheAdAndTheGameGoesOn) {
     };
   };
   const std::vector<Case> cases = {
-      {"connection refused", "https://" + host(closedPort()) + cross, [] {}, false, false},
-      {"a stopped server", "https://" + host(stoppedPort()) + cross, [] {}, false, false},
+      {"connection refused", "https://" + host(closedPort()) + cross, [] {}, false, false,
+       "Couldn't connect"},
+      {"a stopped server", "https://" + host(stoppedPort()) + cross, [] {}, false, false,
+       "Couldn't connect"},
       {"a server that never answers", at_bad, [] { bad_->setFault(*Fault::parse("hang")); }, true,
-       false},
-      {"status 500", at_bad, [] { bad_->setFault(*Fault::parse("status:500")); }, false, false},
-      {"an empty answer", at_bad, [] { bad_->setFault(*Fault::parse("empty")); }, false, false},
+       false, "Connection time out!"},
+      {"status 500", at_bad, [] { bad_->setFault(*Fault::parse("status:500")); }, false, false,
+       "Server error code =[HTTP 500]"},
+      {"an empty answer", at_bad, [] { bad_->setFault(*Fault::parse("empty")); }, false, false,
+       "connecting....."},
       {"a truncated answer", at_bad, [] { bad_->setFault(*Fault::parse("truncate")); }, false,
-       false},
-      {"random bytes", at_bad, [] { bad_->setFault(*Fault::parse("garbage")); }, false, false},
+       false, "transfer closed with"},
+      {"random bytes", at_bad, [] { bad_->setFault(*Fault::parse("garbage")); }, false, false,
+       "JSON Decode Failed"},
       {"an answer after the time-out", at_bad, [] { bad_->setFault(*Fault::parse("delay:30000")); },
-       true, false},
-      {"an untrusted certificate", stranger_->url(cross), [] {}, false, false},
-      {"a plain http server", "https://" + host(plain.port()) + cross, [] {}, false, false},
-      {"a redirect to plain http", bad_->url("/to-http" + cross), [] {}, false, false},
-      {"a redirect to a file", bad_->url("/to-file" + cross), [] {}, false, false},
+       true, false, "Connection time out!"},
+      {"an untrusted certificate", stranger_->url(cross), [] {}, false, false,
+       "SSL certificate problem"},
+      {"a plain http server", "https://" + host(plain.port()) + cross, [] {}, false, false,
+       "wrong version number"},
+      {"a redirect to plain http", bad_->url("/to-http" + cross), [] {}, false, false,
+       "Protocol \"http\" not supported"},
+      {"a redirect to a file", bad_->url("/to-file" + cross), [] {}, false, false,
+       "Protocol \"file\" not supported"},
       {"an answer over the cap", bad_document,
-       serve(file("answer-over-cap.json"), file("poster.png")), false, false},
-      {"a picture over the pixel cap", bad_document, serve(wide, file("wide.png")), false, false},
-      {"a picture over the byte cap", bad_document, serve(wide, file("huge.png")), false, false},
+       serve(file("answer-over-cap.json"), file("poster.png")), false, false,
+       "Server error code =[body too large]"},
+      {"a picture over the pixel cap", bad_document, serve(wide, file("wide.png")), false, false,
+       "more than 2048x2048"},
+      {"a picture over the byte cap", bad_document, serve(wide, file("huge.png")), false, false,
+       "image not usable: body too large"},
       {"a picture that is a file", bad_document, serve(file_image, file("poster.png")), false,
-       false},
+       false, "image address refused"},
+      {"a picture that never comes", bad_document,
+       [&] {
+         serve(wide, file("poster.png"))();
+         pictures_->setFault(*Fault::parse("hang"));
+       },
+       true, false, "image download timed out"},
       {"a promoted app that is a script", bad_document, serve(script_app, file("poster.png")),
-       false, true},
+       false, true, "open URL refused"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -369,6 +402,7 @@ TEST_F(NetworkFaults, EveryCrossPromotionFailureClosesTheAdAndTheGameGoesOn) {
       g.tw.tap("AdImage");
     }
     EXPECT_EQ(g.manager->state, "closed");
+    EXPECT_TRUE(g.tw->log().contains(c.reason)) << c.reason;
     EXPECT_TRUE(g.tw.platform.opened_urls.empty());
     EXPECT_EQ(g.tw->findByName("AdManager")->localPosition(), RERECode::OFF_SCREEN);
     EXPECT_FALSE(g.shown("AdManager/AdCanvas/AdImage"));
