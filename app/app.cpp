@@ -8,6 +8,8 @@
 #include <iostream>
 #include <sstream>
 
+#include "game/register.h"
+
 namespace fs = std::filesystem;
 
 namespace sorvane {
@@ -71,6 +73,22 @@ bool readScript(const std::string& path, std::string& out) {
   }
   out = ss.str();
   return true;
+}
+
+bool loadScript(const AppOptions& o, ScriptParse& out) {
+  std::string text;
+  if (!o.script.empty() && !readScript(o.script, text)) return false;
+  out = parseScript(text);
+  if (out.error_line) {
+    std::cerr << "script line " << out.error_line << ": " << out.error << "\n";
+    return false;
+  }
+  return true;
+}
+
+void registerAllComponents(ComponentRegistry& registry) {
+  registerEngineComponents(registry);
+  registerGameComponents(registry);
 }
 
 }  // namespace sorvane

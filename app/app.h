@@ -5,6 +5,8 @@
 #include <string>
 
 #include "app/options.h"
+#include "engine/registry.h"
+#include "engine/script.h"
 #include "engine/world.h"
 
 namespace sorvane {
@@ -18,5 +20,10 @@ int runWindow(const AppOptions& o, WorldOptions wo);  // the window backend, whe
 
 // The script named on the command line; false (with a message on stderr) when unreadable.
 bool readScript(const std::string& path, std::string& out);
+// Reads and parses the --script file (none: an empty script); false, with the line and the
+// reason on stderr, when it cannot be read or parsed.
+bool loadScript(const AppOptions& o, ScriptParse& out);
+// The engine's and the game's component classes, as every loop needs them.
+void registerAllComponents(ComponentRegistry& registry);
 
 }  // namespace sorvane

@@ -24,16 +24,10 @@ void onSignal(int) {
 }  // namespace
 
 int runHeadless(const AppOptions& o, WorldOptions wo) {
-  std::string script_text;
-  if (!o.script.empty() && !readScript(o.script, script_text)) return 1;
-  ScriptParse parsed = parseScript(script_text);
-  if (parsed.error_line) {
-    std::cerr << "script line " << parsed.error_line << ": " << parsed.error << "\n";
-    return 1;
-  }
+  ScriptParse parsed;
+  if (!loadScript(o, parsed)) return 1;
   ComponentRegistry registry;
-  registerEngineComponents(registry);
-  registerGameComponents(registry);
+  registerAllComponents(registry);
   HeadlessPlatform platform;
   World world(registry, platform, std::move(wo));
   if (!world.loadScene(o.scene)) return 1;

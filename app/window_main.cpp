@@ -15,16 +15,10 @@
 namespace sorvane {
 
 int runWindow(const AppOptions& o, WorldOptions wo) {
-  std::string script_text;
-  if (!o.script.empty() && !readScript(o.script, script_text)) return 1;
-  ScriptParse parsed = parseScript(script_text);
-  if (parsed.error_line) {
-    std::cerr << "script line " << parsed.error_line << ": " << parsed.error << "\n";
-    return 1;
-  }
+  ScriptParse parsed;
+  if (!loadScript(o, parsed)) return 1;
   ComponentRegistry registry;
-  registerEngineComponents(registry);
-  registerGameComponents(registry);
+  registerAllComponents(registry);
   WindowOptions wopt;
   wopt.width = o.window_w;
   wopt.height = o.window_h;

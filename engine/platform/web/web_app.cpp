@@ -148,16 +148,10 @@ EMSCRIPTEN_KEEPALIVE const char* sorvane_web_script(WebApp* app) {
 }  // extern "C"
 
 int runWindow(const AppOptions& o, WorldOptions wo) {
-  std::string script_text;
-  if (!o.script.empty() && !readScript(o.script, script_text)) return 1;
-  ScriptParse parsed = parseScript(script_text);
-  if (parsed.error_line) {
-    std::cerr << "script line " << parsed.error_line << ": " << parsed.error << "\n";
-    return 1;
-  }
+  ScriptParse parsed;
+  if (!loadScript(o, parsed)) return 1;
   auto app = std::make_unique<WebApp>();
-  registerEngineComponents(app->registry);
-  registerGameComponents(app->registry);
+  registerAllComponents(app->registry);
   std::string why;
   app->window = WebWindow::open(why);
   if (!app->window) {
