@@ -35,21 +35,21 @@ DEFAULT = dict(eyes="open", mouth="smile", brows="normal", blush=0.5, tint=None,
                shadow=True, legs=True, look=0.0, hat=True, pale=0.0)
 
 
-def arm_points(style, spec, side):
-    """side -1 = viewer's left, +1 = right. spec: a preset name or ((ex, ey), (hx, hy)) for the left."""
+def arm_points(style, arm, side):
+    """side -1 = viewer's left, +1 = right. arm: a preset name or ((ex, ey), (hx, hy)) for the left."""
     sx, sy = style.shoulder
-    if isinstance(spec, str):
-        (ex, ey), (hx, hy) = ARMS[spec]
+    if isinstance(arm, str):
+        (ex, ey), (hx, hy) = ARMS[arm]
     else:
-        (ex, ey), (hx, hy) = spec
+        (ex, ey), (hx, hy) = arm
     shoulder = (200 - sx if side < 0 else 200 + sx, sy)
     if side > 0:
         ex, hx = 400 - ex, 400 - hx
     return [shoulder, (ex, ey), (hx, hy)]
 
 
-def hand_pos(style, spec, side):
-    return arm_points(style, spec, side)[2]
+def hand_pos(style, arm, side):
+    return arm_points(style, arm, side)[2]
 
 
 def draw_arm(cv, style, pts, hand=True):
@@ -92,21 +92,21 @@ def figure(cv, style, **pose):
     style.body(cv, p)
     arms = [arm_points(style, p["arms"][0], -1), arm_points(style, p["arms"][1], 1)]
     high = [a[2][1] < 296 for a in arms]
-    for a, hi, spec in zip(arms, high, p["arms"]):
-        if not hi and spec != "none":
+    for a, hi, arm in zip(arms, high, p["arms"]):
+        if not hi and arm != "none":
             draw_arm(cv, style, a, hand=False)
     for fn in p["mid"]:
         fn(cv)
-    for a, hi, spec in zip(arms, high, p["arms"]):
-        if not hi and spec != "none":
+    for a, hi, arm in zip(arms, high, p["arms"]):
+        if not hi and arm != "none":
             group(cv, [C(a[2][0], a[2][1], 15, style.skin)])
     style.hair_back(cv, p)
     head(cv, style, p)
     style.face_under(cv, p)
     face(cv, style, p)
     style.front(cv, p)
-    for a, hi, spec in zip(arms, high, p["arms"]):
-        if hi and spec != "none":
+    for a, hi, arm in zip(arms, high, p["arms"]):
+        if hi and arm != "none":
             draw_arm(cv, style, a)
     for fn in p["front"]:
         fn(cv)

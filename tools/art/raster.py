@@ -14,12 +14,12 @@ from itertools import accumulate
 SUB = 5  # sub-scanlines per pixel row
 
 
-def rgba(spec, alpha=None):
+def rgba(colour, alpha=None):
     """'#rrggbb', '#rrggbbaa' or a tuple -> (r, g, b, a)."""
-    if isinstance(spec, tuple):
-        col = spec if len(spec) == 4 else spec + (255,)
+    if isinstance(colour, tuple):
+        col = colour if len(colour) == 4 else colour + (255,)
     else:
-        s = spec.lstrip("#")
+        s = colour.lstrip("#")
         col = (int(s[0:2], 16), int(s[2:4], 16), int(s[4:6], 16), int(s[6:8], 16) if len(s) == 8 else 255)
     if alpha is not None:
         col = col[:3] + (int(round(alpha * 255)),)
