@@ -46,7 +46,10 @@ void FlakyNetwork::beforeFrame() {
   if (!flaky_) return;
   if (!server_) {
     std::string error;
-    if (--down_for_ <= 0 && bringUp(error)) ++counts_["server back"];
+    if (--down_for_ <= 0 && bringUp(error)) {
+      healthy_ = true;  // a new server starts without a fault
+      ++counts_["server back"];
+    }
     return;  // a port still held: try again next frame
   }
   if (!std::bernoulli_distribution(kChangeChance)(rng_)) return;
@@ -63,6 +66,7 @@ void FlakyNetwork::beforeFrame() {
       pick < 8 ? kFaults[pick]
                : "delay:" + std::to_string(std::uniform_int_distribution<int>(100, 4000)(rng_));
   server_->setFault(*devserver::Fault::parse(fault));
+  healthy_ = fault == "none";
   ++counts_["fault " + fault.substr(0, fault.find(':'))];
 }
 

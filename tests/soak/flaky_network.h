@@ -27,6 +27,7 @@ class FlakyNetwork {
   const std::string& caFile() const { return ca_file_; }
 
   void beforeFrame();  // flaky: may change the fault, take the server down or bring it back
+  bool healthy() const { return server_ && healthy_; }  // up and answering without a fault
   void stop();
   const std::map<std::string, long>& counts() const { return counts_; }
 
@@ -40,6 +41,7 @@ class FlakyNetwork {
   int port_ = 0;
   std::string ca_file_;
   long down_for_ = 0;  // frames until the server comes back
+  bool healthy_ = true;
   std::map<std::string, long> counts_;
 };
 

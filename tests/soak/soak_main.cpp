@@ -194,6 +194,7 @@ int run(const SoakOptions& o) {
       world->http().wait(static_cast<int>(left.count() / 1000) + 1);
       world->http().poll();
     }
+    watch.setNetworkHealthy(network.healthy());
     watch.afterFrame(*world, platform, static_cast<uint64_t>(frame));
     tallyLog(world->log(), log_lines);
   }

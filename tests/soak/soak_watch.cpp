@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <sstream>
 
 #include "engine/camera.h"
 #include "engine/collider.h"
@@ -105,6 +106,7 @@ void SoakWatch::afterFrame(World& world, const HeadlessPlatform& platform, uint6
   checkScreen(world, frame, dt);
   checkRewardWait(world, frame, dt);
   checkTimeScale(world, frame, dt);
+  checkProgress(world, frame, dt);
   tally(world);
 }
 
@@ -236,6 +238,33 @@ void SoakWatch::checkTimeScale(World& world, uint64_t frame, double dt) {
           "time scale " + std::to_string(world.time().timeScale) + " outside a reaction (" +
               where(*main) + ")");
     odd_scale_ = -std::numeric_limits<double>::infinity();
+  }
+}
+
+// How far the game has gone on: the main state, and within play the step and its sub-states.
+// Popups, the quiz and ads that come and go do not count: a screen whose way on is dead is stuck
+// however much else it shows. Taps at random move on long before the limit.
+void SoakWatch::checkProgress(World& world, uint64_t frame, double dt) {
+  auto* m = world.findComponent<MPC>();
+  if (!m) return;
+  std::ostringstream out;
+  out << m->main_state << "/" << m->change_state;
+  if (auto* p = world.findComponent<PlayCode>(); p && m->main_state == MPC::STATE_PLAY)
+    out << "/" << m->sub_state << "/" << m->current_step << "/" << p->note_mode << p->page
+        << p->popupStepSuccess << p->popupStepMiss << p->reward_wait;
+  const std::string sig = out.str();
+  const bool waits_for_network = m->main_state == MPC::STATE_RESOURCE && !network_healthy_;
+  if (sig != last_signature_ || waits_for_network) {
+    last_signature_ = sig;
+    unchanged_ = 0;
+    return;
+  }
+  unchanged_ += dt;
+  if (unchanged_ > NO_PROGRESS_LIMIT) {
+    fault(frame, "stall",
+          "nothing has changed for " + std::to_string(NO_PROGRESS_LIMIT) + " s of taps (" +
+              where(*m) + ")");
+    unchanged_ = -std::numeric_limits<double>::infinity();
   }
 }
 

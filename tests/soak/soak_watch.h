@@ -30,12 +30,17 @@ class SoakWatch {
   static constexpr double SCREEN_WAIT_LIMIT = 5.0;  // seconds of game time
   static constexpr double REACTION_MARGIN = 1.0;    // seconds beyond the longest reaction
   static constexpr int DISK_CHECK_INTERVAL = 300;   // frames between reads of the store file
+  // Seconds of game time in which a player tapping at random must have changed something.
+  static constexpr double NO_PROGRESS_LIMIT = 300.0;
 
   explicit SoakWatch(std::array<int, 5> step_max) : step_max_(step_max) {}
 
   void afterFrame(World& world, const HeadlessPlatform& platform, uint64_t frame);
   // A fresh world after a kill: the save it loaded must be the one the store last held.
   void afterRelaunch(World& world, const SaveSet& before);
+
+  // Whether the data server answers as it should now: the loading screen cannot get on without.
+  void setNetworkHealthy(bool on) { network_healthy_ = on; }
 
   const std::vector<Fault>& faults() const { return faults_; }
   int count(const std::string& kind) const;
@@ -49,6 +54,7 @@ class SoakWatch {
   void checkScreen(World& world, uint64_t frame, double dt);
   void checkRewardWait(World& world, uint64_t frame, double dt);
   void checkTimeScale(World& world, uint64_t frame, double dt);
+  void checkProgress(World& world, uint64_t frame, double dt);
   void tally(World& world);
   double reactionLimit(World& world) const;  // seconds; < 0 when the script never ends
 
@@ -69,6 +75,9 @@ class SoakWatch {
   int last_main_state_ = -1;
   int last_sub_state_ = -1;
   int frames_in_world_ = 0;
+  bool network_healthy_ = true;
+  std::string last_signature_;
+  double unchanged_ = 0;
 };
 
 }  // namespace sorvane
