@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -141,6 +142,22 @@ TEST(DiskFaults, AnUnreadableSaveIsSetAsideAndTheGameStartsFresh) {
     EXPECT_EQ(g.main->data_launch_count, 2);
     EXPECT_EQ(asideFiles(dir).size(), 1u);
   }
+}
+
+TEST(DiskFaults, AnUnreadableSaveNeverReplacesOneSetAsideBefore) {
+  const std::string dir = test::tempDir("disk-twice");
+  const std::string path = dir + "/save.store";
+  for (const char* text : {"first bad save", "second bad save"}) {  // within one second
+    std::ofstream(path, std::ios::binary) << text;
+    Log log;
+    log.setEcho(false);
+    KeyValueStore store(path, log);
+    EXPECT_TRUE(log.contains("is unreadable; moved aside"));
+  }
+  std::vector<std::string> kept;
+  for (const fs::path& p : asideFiles(dir)) kept.push_back(slurp(p.string()));
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, (std::vector<std::string>{"first bad save", "second bad save"}));
 }
 
 TEST(DiskFaults, AHugeSaveFileIsNeverReadIntoMemory) {
