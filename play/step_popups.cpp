@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/data_code.h"
+#include "engine/animation.h"
 #include "engine/object.h"
 #include "engine/world.h"
 #include "game/input_code.h"
@@ -53,6 +54,10 @@ void setWorldX(GameObject* o, float x) {
 // Page 0 in place, page 1 waiting; one big-heart slot per step, the first `filled` of them full.
 void PlayCode::showPopupStep(const char* popup, int filled) {
   page = 0;
+  // A popup closed mid-slide froze its page clips; they must not run on over this placement.
+  for (const std::string& path : {pageTop(popup), pageNext(popup)})
+    if (GameObject* o = objectAt(path))
+      if (auto* clips = o->getComponent<Animation>()) clips->stop();
   setWorldX(objectAt(pageTop(popup)), 0);
   setWorldX(objectAt(pageNext(popup)), kPageAway);
   const int step_max = stepMax();

@@ -58,6 +58,25 @@ std::string where(const MPC& m) {
          std::to_string(m.current_step);
 }
 
+// The play scene's own flags and the controls on screen, topmost last: what a stall report needs.
+std::string scene(const World& world) {
+  std::string out;
+  if (auto* p = world.findComponent<PlayCode>())
+    out += "note_mode " + std::to_string(p->note_mode) + " page " + std::to_string(p->page) +
+           " step popups " + std::to_string(p->popupStepSuccess) +
+           std::to_string(p->popupStepMiss) + " reward_wait " + std::to_string(p->reward_wait) +
+           " timer " + std::to_string(p->timer) + "; ";
+  out += "controls:";
+  const Camera* cam = world.mainCamera();
+  const Vec2 screen = world.screenSize();
+  for (Collider2D* c : activeCollidersInDrawOrder(world)) {
+    const Vec2 s = cam ? cam->worldToScreen(c->worldCenter(), screen) : Vec2{-1, -1};
+    if (s.x >= 0 && s.y >= 0 && s.x <= screen.x && s.y <= screen.y)
+      out += " " + c->gameObject().path();
+  }
+  return out;
+}
+
 }  // namespace
 
 int SoakWatch::count(const std::string& kind) const {
@@ -263,7 +282,7 @@ void SoakWatch::checkProgress(World& world, uint64_t frame, double dt) {
   if (unchanged_ > NO_PROGRESS_LIMIT) {
     fault(frame, "stall",
           "nothing has changed for " + std::to_string(NO_PROGRESS_LIMIT) + " s of taps (" +
-              where(*m) + ")");
+              where(*m) + "; " + scene(world) + ")");
     unchanged_ = -std::numeric_limits<double>::infinity();
   }
 }
