@@ -1,8 +1,8 @@
 // sorvane_soak: the whole game, headless, from a fresh data directory against the in-process data
 // server, played by a random finger for a number of frames, with the soak's checks after every
 // frame. Exit status 0: no fault; 1: a fault (printed); 2: it could not start.
-//   sorvane_soak --seed N --frames N [--flaky-network] [--chaos] [--assets DIR] [--data-dir DIR]
-//                [--log FILE] [--keep]
+//   sorvane_soak --seed N --frames N [--flaky-network] [--chaos] [--guided P] [--assets DIR]
+//                [--data-dir DIR] [--log FILE] [--keep]
 #include <unistd.h>
 #include <chrono>
 #include <cstdlib>
@@ -42,6 +42,7 @@ struct SoakOptions {
   bool keep = false;
   bool flaky_network = false;
   bool chaos = false;  // ten times the ad switches, pauses and relaunches
+  double guided = -1;  // share of gestures that follow the guide; < 0: the finger's default
 };
 
 bool parse(int argc, char** argv, SoakOptions& o) {
@@ -63,6 +64,8 @@ bool parse(int argc, char** argv, SoakOptions& o) {
       o.data_dir = v;
     } else if (a == "--log" && next(v)) {
       o.log_file = v;
+    } else if (a == "--guided" && next(v)) {
+      o.guided = std::strtod(v.c_str(), nullptr);
     } else if (a == "--chaos") {
       o.chaos = true;
     } else if (a == "--flaky-network") {
@@ -71,7 +74,7 @@ bool parse(int argc, char** argv, SoakOptions& o) {
       o.keep = true;
     } else {
       std::cerr << "usage: sorvane_soak --seed N --frames N [--assets DIR] [--data-dir DIR] "
-                   "[--flaky-network] [--chaos] [--log FILE] [--keep]\n";
+                   "[--flaky-network] [--chaos] [--guided P] [--log FILE] [--keep]\n";
       return false;
     }
   }
@@ -165,6 +168,7 @@ int run(const SoakOptions& o) {
     rates.pause *= 10;
     rates.relaunch *= 10;
   }
+  if (o.guided >= 0) rates.guided = o.guided;
   RandomFinger finger(o.seed, rates, makeGuide(document));
   SoakWatch watch(step_max);
   std::map<std::string, long> log_lines;
