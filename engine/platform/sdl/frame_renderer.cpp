@@ -2,189 +2,46 @@
 
 #include <algorithm>
 #include <cmath>
-#include <type_traits>
 
 #include "engine/camera.h"
 #include "engine/object.h"
 #include "engine/platform/sdl/draw_list.h"
+#include "engine/platform/sdl/frame_view.h"
 #include "engine/renderables.h"
 #include "engine/world.h"
 
 namespace sorvane {
 
-namespace {
-
-// UI text sizes are pixels of a 1136-pixel-high design whose height is 10 world units.
-constexpr float kUiUnitsPerPixel = 10.0f / 1136.0f;
-
-Uint8 channel(float v) {
-  return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
-}
-
-SDL_Color toSdl(Color c, float alpha) {
-  return {channel(c.r), channel(c.g), channel(c.b), channel(c.a * alpha)};
-}
-
-TextAlign toAlign(TextMesh::Alignment a) {
-  switch (a) {
-    case TextMesh::Alignment::Left:
-      return TextAlign::Left;
-    case TextMesh::Alignment::Right:
-      return TextAlign::Right;
-    default:
-      return TextAlign::Center;
-  }
-}
-
-// Corners of a w x h picture at (left, top), mirrored about (cx, cy) on each axis with a negative
-// scale, top-left first and clockwise.
-void corners(SDL_FPoint out[4], float left, float top, float w, float h, float cx, float cy,
-             Vec3 scale) {
-  out[0] = {left, top};
-  out[1] = {left + w, top};
-  out[2] = {left + w, top + h};
-  out[3] = {left, top + h};
-  for (int i = 0; i < 4; ++i) {
-    if (scale.x < 0) out[i].x = 2 * cx - out[i].x;
-    if (scale.y < 0) out[i].y = 2 * cy - out[i].y;
-  }
-}
-
-}  // namespace
-
-struct FrameRenderer::View {
-  const Camera* camera = nullptr;
-  GameArea area;
-  Vec2 size;             // the game area's size, as the camera sees the screen
-  float ppu = 96;        // pixels per world unit
-  float ox = 0, oy = 0;  // screen pixel of the world origin, when there is no camera
-
-  SDL_FPoint toScreen(Vec3 p) const {
-    Vec2 s = camera ? camera->worldToScreen(p.xy(), size) : Vec2{ox + p.x * ppu, oy - p.y * ppu};
-    return {area.x + s.x, area.y + s.y};
-  }
-};
+using frame::channel;
+using frame::corners;
+using frame::kUiUnitsPerPixel;
+using frame::textBounds;
+using frame::toAlign;
+using frame::toSdl;
 
 FrameRenderer::FrameRenderer(SDL_Renderer* renderer)
-    : renderer_(renderer), texts_(renderer, fonts_), images_(renderer), batch_(renderer) {}
-
-namespace {
-
-// FNV-1a over the values that decide a frame's pixels.
-class Signature {
- public:
-  template <class T>
-  void add(const T& v) {
-    static_assert(std::is_trivially_copyable_v<T>);
-    bytes(&v, sizeof v);
-  }
-  void add(const std::string& s) {
-    add(s.size());
-    bytes(s.data(), s.size());
-  }
-  void add(Vec2 v) {
-    add(v.x);
-    add(v.y);
-  }
-  void add(Vec3 v) {
-    add(v.x);
-    add(v.y);
-    add(v.z);
-  }
-  void add(Color c) {
-    add(c.r);
-    add(c.g);
-    add(c.b);
-    add(c.a);
-  }
-  uint64_t value() const { return h_; }
-
- private:
-  void bytes(const void* p, size_t n) {
-    const auto* b = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < n; ++i) h_ = (h_ ^ b[i]) * 1099511628211ull;
-  }
-  uint64_t h_ = 14695981039346656037ull;
-};
-
-// Every field the draw functions below read, so a change to any of them changes the signature.
-void addRenderer(Signature& g, const DrawItem& item) {
-  const Renderer* r = item.renderer;
-  g.add(item.position);
-  g.add(item.scale);
-  g.add(item.alpha);
-  g.add(r->color);
-  if (auto* s = dynamic_cast<const Sprite*>(r)) {
-    g.add(1);
-    g.add(s->shape);
-    g.add(s->image);
-    g.add(s->texture.get());
-    g.add(s->size);
-    g.add(s->cornerRadius);
-    g.add(s->points.size());
-    for (const Vec2& p : s->points) g.add(p);
-    g.add(s->outlineColor);
-    g.add(s->outlineWidth);
-  } else if (auto* t = dynamic_cast<const TextMesh*>(r)) {
-    g.add(2);
-    g.add(t->text);
-    g.add(t->font);
-    g.add(t->fontSize);
-    g.add(t->characterSize);
-    g.add(t->anchor);
-    g.add(t->alignment);
-    g.add(t->lineSpacing);
-    g.add(t->richText);
-    g.add(t->tabSize);
-    g.add(t->bold);
-  } else if (auto* u = dynamic_cast<const UIText*>(r)) {
-    g.add(3);
-    g.add(u->text);
-    g.add(u->font);
-    g.add(u->fontSize);
-    g.add(u->size);
-    g.add(u->alignment);
-    g.add(u->wrap);
-    g.add(u->lineSpacing);
-  } else if (auto* i = dynamic_cast<const UIImage*>(r)) {
-    g.add(4);
-    g.add(i->image);
-    g.add(i->texture.get());
-    g.add(i->size);
-  }
+    : renderer_(renderer),
+      texts_(renderer, fonts_),
+      images_(renderer),
+      batch_(renderer),
+      rasters_(renderer) {
+  SDL_RendererInfo info;
+  software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
+              (info.flags & SDL_RENDERER_SOFTWARE) && (info.flags & SDL_RENDERER_TARGETTEXTURE);
 }
 
-}  // namespace
+// On the software renderer a text's colour goes into its raster, which is then drawn untinted;
+// colour is left with the alpha alone.
+SDL_Color FrameRenderer::tintOf(SDL_Color& colour) const {
+  if (!software_) return {255, 255, 255, 255};
+  const SDL_Color tint{colour.r, colour.g, colour.b, 255};
+  colour = {255, 255, 255, colour.a};
+  return tint;
+}
 
 void FrameRenderer::render(World& world, GameArea area, const Toast& toast) {
   prepare(world, area, toast);
   drawPrepared();
-}
-
-uint64_t FrameRenderer::prepare(World& world, GameArea area, const Toast& toast) {
-  world_ = &world;
-  area_ = area;
-  toast_ = toast;
-  collectDrawList(world, items_);
-  Signature g;
-  g.add(area.x);
-  g.add(area.y);
-  g.add(area.w);
-  g.add(area.h);
-  if (const Camera* cam = world.mainCamera()) {
-    g.add(cam->gameObject().worldPosition());
-    g.add(cam->orthographicSize);
-    g.add(cam->rect.x);
-    g.add(cam->rect.y);
-    g.add(cam->rect.w);
-    g.add(cam->rect.h);
-    g.add(cam->background);
-  }
-  g.add(items_.size());
-  for (const DrawItem& item : items_) addRenderer(g, item);
-  g.add(toast.alpha > 0 ? toast.text : std::string());
-  g.add(toast.alpha);
-  return g.value();
 }
 
 void FrameRenderer::drawPrepared() {
@@ -193,10 +50,9 @@ void FrameRenderer::drawPrepared() {
   const GameArea area = area_;
   const Toast& toast = toast_;
   const int calls_before = batch_.drawCalls(), tris_before = batch_.triangles();
+  stats_.rasters = 0;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
 
   View view;
   view.area = area;
@@ -218,16 +74,30 @@ void FrameRenderer::drawPrepared() {
     view.ox = area.w / 2.0f;
     view.oy = area.h / 2.0f;
   }
+  // Black bars only where the view leaves some of the output uncovered (a software renderer
+  // pays for every pixel it fills).
+  int out_w = 0, out_h = 0;
+  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+  if (clip.x > 0 || clip.y > 0 || clip.x + clip.w < out_w || clip.y + clip.h < out_h) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
   SDL_SetRenderDrawColor(renderer_, channel(background.r), channel(background.g),
                          channel(background.b), 255);
   SDL_RenderFillRect(renderer_, &clip);
+  view.clip = clip;
   SDL_RenderSetClipRect(renderer_, &clip);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
   // An empty viewport shows nothing (SDL would take an empty clip as no clip at all).
   if (clip.w <= 0 || clip.h <= 0) items_.clear();
-  for (const DrawItem& item : items_) {
+  if (software_) findHidden(view);
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const DrawItem& item = items_[i];
     const Renderer* r = item.renderer;
+    if (item.alpha <= 0) continue;  // a group faded out draws nothing
+    if (software_ && hidden_[i]) continue;
+    cover_ = software_ ? covers_[i] : SDL_Rect{};
     if (dynamic_cast<const Sprite*>(r))
       drawSprite(item, view);
     else if (dynamic_cast<const TextMesh*>(r))
@@ -244,6 +114,7 @@ void FrameRenderer::drawPrepared() {
 
   texts_.endFrame();
   images_.endFrame();
+  rasters_.endFrame();
   fonts_.trim();
   stats_.items = static_cast<int>(items_.size());
   stats_.draw_calls = batch_.drawCalls() - calls_before;
@@ -261,16 +132,30 @@ const ImageTexture* FrameRenderer::picture(const std::shared_ptr<Texture>& textu
 
 void FrameRenderer::drawSprite(const DrawItem& item, const View& view) {
   const auto& s = static_cast<const Sprite&>(*item.renderer);
-  const SDL_FPoint c = view.toScreen(item.position);
+  SDL_FPoint c = view.toScreen(item.position);
+  // On the software renderer shapes sit on whole pixels, as texts do, so a shape sliding across
+  // the screen is one raster copied to each place rather than new triangles every frame.
+  if (software_ && s.shape != Sprite::Shape::Image) c = {std::round(c.x), std::round(c.y)};
   const float hw = s.size.x * item.scale.x * view.ppu / 2,
               hh = s.size.y * item.scale.y * view.ppu / 2;
+  if (s.shape != Sprite::Shape::Polygon && !view.shows(c.x - std::fabs(hw), c.y - std::fabs(hh),
+                                                       c.x + std::fabs(hw), c.y + std::fabs(hh)))
+    return;
   const SDL_Color colour = toSdl(s.color, item.alpha);
+  if (colour.a == 0 && (s.outlineWidth <= 0 || s.outlineColor.a <= 0)) return;
   const float min_scale = std::min(std::fabs(item.scale.x), std::fabs(item.scale.y));
   Path path;
   switch (s.shape) {
     case Sprite::Shape::Image: {
       const ImageTexture* tex = picture(s.texture, s.image);
       if (!tex) return;
+      if (software_ && !s.texture) {  // run-time pictures may change under the same address
+        const Raster r = rasters_.picture(
+            tex->texture,
+            {c.x - std::fabs(hw), c.y - std::fabs(hh), 2 * std::fabs(hw), 2 * std::fabs(hh)},
+            item.scale.x < 0, item.scale.y < 0);
+        if (r.texture) return copyAround(r, colour, cover_);
+      }
       SDL_FPoint q[4];
       corners(q, c.x - std::fabs(hw), c.y - std::fabs(hh), 2 * std::fabs(hw), 2 * std::fabs(hh),
               c.x, c.y, item.scale);
@@ -289,10 +174,34 @@ void FrameRenderer::drawSprite(const DrawItem& item, const View& view) {
     case Sprite::Shape::Polygon:
       for (const Vec2& p : s.points)
         path.push_back({c.x + p.x * item.scale.x * view.ppu, c.y - p.y * item.scale.y * view.ppu});
+      if (!path.empty()) {
+        auto [lx, hx] = std::minmax_element(path.begin(), path.end(),
+                                            [](SDL_FPoint a, SDL_FPoint b) { return a.x < b.x; });
+        auto [ly, hy] = std::minmax_element(path.begin(), path.end(),
+                                            [](SDL_FPoint a, SDL_FPoint b) { return a.y < b.y; });
+        if (!view.shows(lx->x, ly->y, hx->x, hy->y)) return;
+      }
       break;
   }
-  fillOutlined(batch_, path, colour, toSdl(s.outlineColor, item.alpha),
-               s.outlineWidth * min_scale * view.ppu);
+  const float width = s.outlineWidth * min_scale * view.ppu;
+  if (software_) {
+    const SDL_Rect& v = view.clip;
+    if (s.shape == Sprite::Shape::Rect && (width <= 0 || s.outlineColor.a <= 0) &&
+        c.x - std::fabs(hw) <= v.x && c.y - std::fabs(hh) <= v.y &&
+        c.x + std::fabs(hw) >= v.x + v.w && c.y + std::fabs(hh) >= v.y + v.h) {
+      // A rectangle over the whole view (a dimmer): its edges are off screen, and an opaque
+      // texture drawn with an alpha is the fastest blend the software renderer has.
+      const Raster r = rasters_.solid({colour.r, colour.g, colour.b, 255}, v);
+      if (r.texture) return copyAround(r, {255, 255, 255, colour.a}, cover_);
+      batch_.flush();
+      SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
+      SDL_RenderFillRect(renderer_, &v);
+      return;
+    }
+    const Raster r = rasters_.shape(path, toSdl(s.color, 1), toSdl(s.outlineColor, 1), width);
+    if (r.texture) return copyAround(r, {255, 255, 255, channel(item.alpha)}, cover_);
+  }
+  fillOutlined(batch_, path, colour, toSdl(s.outlineColor, item.alpha), width);
 }
 
 void FrameRenderer::drawTextMesh(const DrawItem& item, const View& view) {
@@ -308,14 +217,22 @@ void FrameRenderer::drawTextMesh(const DrawItem& item, const View& view) {
   style.line_spacing = t.lineSpacing;
   style.rich_text = t.richText;
   style.tab_size = t.tabSize;
-  const TextImage* img = texts_.get(t.text, style);
+  {
+    const SDL_FPoint at = view.toScreen(item.position);
+    const SDL_FRect b = textBounds(t.text, px, t.lineSpacing, 0);
+    const float bw = b.w * sx / sy;  // mirrored or not, the text lies within one box each way
+    if (!view.shows(at.x - bw, at.y - b.h, at.x + bw, at.y + b.h)) return;
+  }
+  SDL_Color colour = toSdl(t.color, item.alpha);
+  float k = 1;  // another size stands in while the size changes frame by frame
+  const TextImage* img = texts_.get(t.text, style, tintOf(colour), &k);
   if (!img) return;
   // The raster is the nearest whole pixel size and is drawn at its own size, on whole pixels, so
   // glyphs stay sharp; only a squashed scale stretches it.
   const float stretch = sx / sy;
-  const bool square = std::fabs(stretch - 1) < 0.01f;
-  const float w = square ? static_cast<float>(img->width) : img->width * stretch;
-  const float h = static_cast<float>(img->height);
+  const bool square = std::fabs(stretch - 1) < 0.01f && k == 1;
+  const float w = square ? static_cast<float>(img->width) : img->width * stretch * k;
+  const float h = static_cast<float>(img->height) * k;
   const SDL_FPoint c = view.toScreen(item.position);
   const int col = static_cast<int>(t.anchor) % 3, row = static_cast<int>(t.anchor) / 3;
   float left = c.x - w * 0.5f * col, top = c.y - h * 0.5f * row;
@@ -325,7 +242,7 @@ void FrameRenderer::drawTextMesh(const DrawItem& item, const View& view) {
   }
   SDL_FPoint q[4];
   corners(q, left, top, w, h, c.x, c.y, item.scale);
-  drawQuad(batch_, img->texture, q, {0, 0, 1, 1}, toSdl(t.color, item.alpha));
+  drawQuad(batch_, img->texture, q, {0, 0, 1, 1}, colour);
 }
 
 void FrameRenderer::drawUIText(const DrawItem& item, const View& view) {
@@ -341,10 +258,18 @@ void FrameRenderer::drawUIText(const DrawItem& item, const View& view) {
   style.align = toAlign(t.alignment);
   style.line_spacing = t.lineSpacing;
   style.wrap_width = t.wrap ? std::max(1, static_cast<int>(box_w)) : 0;
-  const TextImage* img = texts_.get(t.text, style);
+  {
+    const SDL_FPoint at = view.toScreen(item.position);
+    const SDL_FRect b = textBounds(t.text, px, t.lineSpacing, static_cast<float>(style.wrap_width));
+    const float bw = std::max(b.w, box_w);
+    if (!view.shows(at.x - bw, at.y - b.h, at.x + bw, at.y + b.h)) return;
+  }
+  SDL_Color colour = toSdl(t.color, item.alpha);
+  float k = 1;
+  const TextImage* img = texts_.get(t.text, style, tintOf(colour), &k);
   if (!img) return;
   // Drawn at its own size on whole pixels, as text meshes are.
-  const float w = static_cast<float>(img->width), h = static_cast<float>(img->height);
+  const float w = img->width * k, h = img->height * k;
   const SDL_FPoint c = view.toScreen(item.position);
   const float left = std::round(t.alignment == TextMesh::Alignment::Left    ? c.x - box_w / 2
                                 : t.alignment == TextMesh::Alignment::Right ? c.x + box_w / 2 - w
@@ -352,7 +277,7 @@ void FrameRenderer::drawUIText(const DrawItem& item, const View& view) {
   const float top = std::round(c.y - h / 2);
   SDL_FPoint q[4];
   corners(q, left, top, w, h, c.x, c.y, item.scale);
-  drawQuad(batch_, img->texture, q, {0, 0, 1, 1}, toSdl(t.color, item.alpha));
+  drawQuad(batch_, img->texture, q, {0, 0, 1, 1}, colour);
 }
 
 void FrameRenderer::drawUIImage(const DrawItem& item, const View& view) {
@@ -360,6 +285,7 @@ void FrameRenderer::drawUIImage(const DrawItem& item, const View& view) {
   const SDL_FPoint c = view.toScreen(item.position);
   const float hw = std::fabs(u.size.x * item.scale.x) * view.ppu / 2;
   const float hh = std::fabs(u.size.y * item.scale.y) * view.ppu / 2;
+  if (!view.shows(c.x - hw, c.y - hh, c.x + hw, c.y + hh)) return;
   const SDL_Color colour = toSdl(u.color, item.alpha);
   if (const ImageTexture* tex = picture(u.texture, u.image)) {
     SDL_FPoint q[4];

@@ -14,6 +14,7 @@
 #include "engine/platform/sdl/game_area.h"
 #include "engine/platform/sdl/geometry.h"
 #include "engine/platform/sdl/image_cache.h"
+#include "engine/platform/sdl/raster_cache.h"
 #include "engine/platform/sdl/text_cache.h"
 
 namespace sorvane {
@@ -25,6 +26,7 @@ struct FrameStats {
   int draw_calls = 0;  // SDL_RenderGeometry calls
   int triangles = 0;
   int texts_rasterised = 0;  // since the renderer was made
+  int rasters = 0;           // shapes and pictures copied from the raster cache
 };
 
 struct Toast {
@@ -55,17 +57,27 @@ class FrameRenderer {
   void drawUIText(const DrawItem& item, const View& view);
   void drawUIImage(const DrawItem& item, const View& view);
   void drawToast(const Toast& toast, GameArea area);
+  void copy(const Raster& r, SDL_Color colour);
+  void copyAround(const Raster& r, SDL_Color colour, SDL_Rect hole);
+  void boxes(const DrawItem& item, const View& view, SDL_FRect& box, SDL_FRect& solid) const;
+  void findHidden(const View& view);
+  SDL_Color tintOf(SDL_Color& colour) const;
   const ImageTexture* picture(const std::shared_ptr<Texture>& texture, const std::string& image);
 
   SDL_Renderer* renderer_;
   World* world_ = nullptr;  // the world being drawn, from prepare() to the end of drawPrepared()
   GameArea area_;
   Toast toast_;
-  std::vector<DrawItem> items_;  // kept between frames for its capacity
+  std::vector<DrawItem> items_;   // kept between frames for its capacity
+  std::vector<bool> hidden_;      // software renderer: items wholly under a later opaque shape
+  std::vector<SDL_Rect> covers_;  // and the largest such shape above each item
+  SDL_Rect cover_{};              // of the item being drawn
   FontLibrary fonts_;
   TextCache texts_;
   ImageCache images_;
   GeometryBatch batch_;
+  RasterCache rasters_;
+  bool software_ = false;  // SDL's software renderer: shapes and scaled pictures as rasters
   FrameStats stats_;
 };
 

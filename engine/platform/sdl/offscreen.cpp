@@ -41,7 +41,8 @@ std::shared_ptr<Texture> OffscreenRenderer::render(World& world, int width, int 
   if (!m.surface || m.surface->w != width || m.surface->h != height) {
     // The software renderer draws into one surface; a new size needs a new pair (and caches).
     m.release();
-    m.surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    // A window's pixel format: the software renderer's fast copies are made for it.
+    m.surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
     if (!m.surface) return fail(std::string("no surface: ") + SDL_GetError());
     m.renderer = SDL_CreateSoftwareRenderer(m.surface);
     if (!m.renderer) return fail(std::string("no software renderer: ") + SDL_GetError());
@@ -66,6 +67,18 @@ int OffscreenRenderer::items() const {
 int OffscreenRenderer::drawCalls() const {
   return impl_->frame ? impl_->frame->stats().draw_calls : 0;
 }
+int OffscreenRenderer::rasters() const {
+  return impl_->frame ? impl_->frame->stats().rasters : 0;
+}
+
+uint64_t OffscreenRenderer::signature(World& world, int width, int height) {
+  if (!impl_->frame) {
+    std::string why;
+    render(world, width, height, &why);
+  }
+  return impl_->frame ? impl_->frame->prepare(world, fitGameArea(width, height)) : 0;
+}
+
 int OffscreenRenderer::textsRasterised() const {
   return impl_->frame ? impl_->frame->stats().texts_rasterised : 0;
 }

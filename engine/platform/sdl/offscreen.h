@@ -2,6 +2,7 @@
 // screenshots, the render tests and the benchmarks. The header holds no SDL.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -21,10 +22,14 @@ class OffscreenRenderer {
   // screen size should be that game area). Null, with the reason in *why, on failure.
   std::shared_ptr<Texture> render(World& world, int width, int height, std::string* why = nullptr);
 
-  // Of the last frame: renderers drawn and draw calls; and strings rasterised so far.
+  // Of the last frame: renderers drawn, draw calls and copies from the raster cache; and
+  // strings rasterised so far.
   int items() const;
   int drawCalls() const;
+  int rasters() const;
   int textsRasterised() const;
+  // What render() would draw, as FrameRenderer::prepare() tells it (equal: the same frame).
+  uint64_t signature(World& world, int width, int height);
 
  private:
   struct Impl;

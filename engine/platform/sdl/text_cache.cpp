@@ -1,22 +1,28 @@
 #include "engine/platform/sdl/text_cache.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace sorvane {
 
 namespace {
 
-std::string keyOf(const std::string& text, const TextStyle& s) {
+// Everything that shapes the pixels but the size.
+std::string familyOf(const std::string& text, const TextStyle& s) {
   std::string k = text;
   k += '\x1f';
   k += s.face.family;
   k += '\x1f';
-  k += std::to_string(s.px) + ',' + std::to_string(s.wrap_width) + ',' +
-       std::to_string(static_cast<int>(s.align)) + ',' + std::to_string(s.line_spacing) + ',' +
+  k += std::to_string(static_cast<int>(s.align)) + ',' + std::to_string(s.line_spacing) + ',' +
        std::to_string(s.tab_size) + (s.face.bold ? "b" : "") + (s.face.italic ? "i" : "") +
        (s.rich_text ? "r" : "");
   return k;
+}
+
+std::string sizeOf(const TextStyle& s) {
+  return '\x1f' + std::to_string(s.px) + ',' + std::to_string(s.wrap_width);
 }
 
 }  // namespace
@@ -26,17 +32,58 @@ TextCache::~TextCache() {
     if (e.image.texture) SDL_DestroyTexture(e.image.texture);
 }
 
-const TextImage* TextCache::get(const std::string& text, const TextStyle& style) {
+const TextImage* TextCache::get(const std::string& text, const TextStyle& style, SDL_Color tint,
+                                float* stretch) {
   if (text.empty() || style.px <= 0) return nullptr;
-  const std::string key = keyOf(text, style);
+  if (stretch) *stretch = 1;
+  const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255;
+  std::string family = familyOf(text, style);
+  if (tinted) family += '#' + std::to_string(tint.r << 16 | tint.g << 8 | tint.b);
+  const std::string key = family + sizeOf(style);
   auto it = entries_.find(key);
+  if (it == entries_.end() && stretch) {
+    // Another size of the same text stands in unless this size was asked for last frame too;
+    // wrapped text only when its box scaled with it, so the lines break the same way.
+    auto other = sizes_.find(family);
+    auto near = other == sizes_.end() ? entries_.end() : entries_.find(other->second);
+    uint64_t& asked = asked_[key];
+    const bool steady = asked + 1 == frame_;
+    asked = frame_;
+    if (!steady && near != entries_.end() && near->second.image.texture) {
+      const TextImage& img = near->second.image;
+      const float k = static_cast<float>(style.px) / img.px;
+      const bool same_lines =
+          (img.wrap_width == 0 && style.wrap_width == 0) ||
+          std::fabs(img.wrap_width * k - style.wrap_width) <= 2 + 0.02f * style.wrap_width;
+      if (same_lines) {
+        near->second.last_used = frame_;
+        *stretch = k;
+        return &img;
+      }
+    }
+  }
   if (it == entries_.end()) {
     Entry e;
     ++rasterised_;
     if (SDL_Surface* s = rasteriseText(fonts_, text, style)) {
+      if (tinted && s->format->format == SDL_PIXELFORMAT_ARGB8888 && SDL_LockSurface(s) == 0) {
+        for (int y = 0; y < s->h; ++y) {
+          auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+          for (int x = 0; x < s->w; ++x) {
+            const Uint32 p = row[x];
+            const Uint32 r = ((p >> 16 & 0xff) * tint.r + 127) / 255,
+                         g = ((p >> 8 & 0xff) * tint.g + 127) / 255,
+                         b = ((p & 0xff) * tint.b + 127) / 255;
+            row[x] = (p & 0xff000000u) | r << 16 | g << 8 | b;
+          }
+        }
+        SDL_UnlockSurface(s);
+      }
       e.image.texture = SDL_CreateTextureFromSurface(renderer_, s);
       e.image.width = s->w;
       e.image.height = s->h;
+      e.image.px = style.px;
+      e.image.wrap_width = style.wrap_width;
       e.bytes = static_cast<size_t>(s->w) * s->h * 4;
       SDL_FreeSurface(s);
       if (e.image.texture) {
@@ -46,12 +93,16 @@ const TextImage* TextCache::get(const std::string& text, const TextStyle& style)
     }
     bytes_ += e.bytes;
     it = entries_.emplace(key, e).first;  // failures are kept too, so they are not retried
+    sizes_[family] = key;
+    asked_.erase(key);
   }
   it->second.last_used = frame_;
   return it->second.image.texture ? &it->second.image : nullptr;
 }
 
 void TextCache::endFrame() {
+  for (auto a = asked_.begin(); a != asked_.end();)
+    a = a->second + 2 < frame_ ? asked_.erase(a) : std::next(a);
   if (bytes_ > kBudget) {
     std::vector<std::pair<uint64_t, std::string>> old;
     for (auto& [k, e] : entries_)
@@ -63,6 +114,8 @@ void TextCache::endFrame() {
       if (it->second.image.texture) SDL_DestroyTexture(it->second.image.texture);
       bytes_ -= it->second.bytes;
       entries_.erase(it);
+      for (auto f = sizes_.begin(); f != sizes_.end();)
+        f = f->second == k ? sizes_.erase(f) : std::next(f);
     }
   }
   ++frame_;

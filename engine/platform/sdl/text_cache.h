@@ -14,7 +14,8 @@ namespace sorvane {
 
 struct TextImage {
   SDL_Texture* texture = nullptr;
-  int width = 0, height = 0;  // pixels
+  int width = 0, height = 0;   // pixels
+  int px = 0, wrap_width = 0;  // of the style it was made with
 };
 
 class TextCache {
@@ -25,7 +26,13 @@ class TextCache {
   TextCache& operator=(const TextCache&) = delete;
 
   // The text's texture, rasterised on first use; null for empty text or when no font opens.
-  const TextImage* get(const std::string& text, const TextStyle& style);
+  // A tint other than white is multiplied into the pixels (a software renderer draws an untinted
+  // texture several times faster than a tinted one).
+  // With stretch given, a text whose size changes every frame (a popup scaling in) gets the
+  // raster of another size, to be drawn stretched by *stretch, instead of a new raster each
+  // frame; a size asked for two frames running is rasterised.
+  const TextImage* get(const std::string& text, const TextStyle& style,
+                       SDL_Color tint = {255, 255, 255, 255}, float* stretch = nullptr);
   // Ends the frame: over budget, the least recently drawn textures are let go.
   void endFrame();
 
@@ -44,6 +51,8 @@ class TextCache {
   SDL_Renderer* renderer_;
   FontLibrary& fonts_;
   std::unordered_map<std::string, Entry> entries_;
+  std::unordered_map<std::string, std::string> sizes_;  // key less the size -> a key with it
+  std::unordered_map<std::string, uint64_t> asked_;     // sizes stood in for -> frame asked
   uint64_t frame_ = 1;
   size_t bytes_ = 0;
   int rasterised_ = 0;

@@ -1,0 +1,123 @@
+// The parts of a frame that an opaque shape drawn later paints over, for the software renderer:
+// they are left out, or copied around the covered part.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/platform/sdl/frame_view.h"
+
+namespace sorvane {
+
+using frame::kUiUnitsPerPixel;
+using frame::textBounds;
+
+// Of each item, the box it may draw in; and of opaque shapes the box they surely paint over.
+void FrameRenderer::boxes(const DrawItem& item, const View& view, SDL_FRect& box,
+                          SDL_FRect& solid) const {
+  box = solid = {0, 0, -1, -1};
+  const SDL_FPoint c = view.toScreen(item.position);
+  const float sx = std::fabs(item.scale.x), sy = std::fabs(item.scale.y);
+  const Renderer* r = item.renderer;
+  if (auto* s = dynamic_cast<const Sprite*>(r)) {
+    if (s->shape == Sprite::Shape::Polygon) return;  // its extent is in its points
+    const float hw = s->size.x * sx * view.ppu / 2, hh = s->size.y * sy * view.ppu / 2;
+    box = {c.x - hw - 1, c.y - hh - 1, 2 * hw + 2, 2 * hh + 2};
+    const bool opaque = s->shape != Sprite::Shape::Image && item.alpha >= 1 && s->color.a >= 1 &&
+                        (s->outlineWidth <= 0 || s->outlineColor.a >= 1 || s->outlineColor.a <= 0);
+    if (!opaque) return;
+    // Inside the soft edge, and inside the corners (or the ellipse's inscribed box).
+    float ix = hw - 1.5f, iy = hh - 1.5f;
+    if (s->shape == Sprite::Shape::Ellipse) {
+      ix = hw * 0.7071f - 1.5f;
+      iy = hh * 0.7071f - 1.5f;
+    } else if (s->shape == Sprite::Shape::RoundedRect) {
+      const float radius = std::min({s->cornerRadius * std::min(sx, sy) * view.ppu, hw, hh});
+      if (hw > hh)
+        ix -= radius;
+      else
+        iy -= radius;
+    }
+    if (ix > 0 && iy > 0) solid = {c.x - ix, c.y - iy, 2 * ix, 2 * iy};
+  } else if (auto* t = dynamic_cast<const TextMesh*>(r)) {
+    const int px =
+        static_cast<int>(std::lround(t->fontSize * t->characterSize / 10 * sy * view.ppu));
+    const SDL_FRect b = textBounds(t->text, px, t->lineSpacing, 0);
+    const float bw = b.w * (sy > 0 ? sx / sy : 1);
+    box = {c.x - bw, c.y - b.h, 2 * bw, 2 * b.h};
+  } else if (auto* u = dynamic_cast<const UIText*>(r)) {
+    const int px = static_cast<int>(std::lround(u->fontSize * kUiUnitsPerPixel * sy * view.ppu));
+    const float box_w = u->size.x * sx * view.ppu;
+    const SDL_FRect b = textBounds(u->text, px, u->lineSpacing, u->wrap ? box_w : 0);
+    const float bw = std::max(b.w, box_w);
+    box = {c.x - bw, c.y - b.h, 2 * bw, 2 * b.h};
+  } else if (auto* i = dynamic_cast<const UIImage*>(r)) {
+    const float hw = std::fabs(i->size.x * item.scale.x) * view.ppu / 2,
+                hh = std::fabs(i->size.y * item.scale.y) * view.ppu / 2;
+    box = {c.x - hw - 1, c.y - hh - 1, 2 * hw + 2, 2 * hh + 2};
+  }
+}
+
+// What a later opaque shape paints over wholly is not drawn (the software renderer pays for
+// every pixel, seen or not): items are walked from the top down, collecting the large opaque
+// shapes above each. Each item also learns the one above that hides most of it, so that a
+// raster copy can leave that part out.
+void FrameRenderer::findHidden(const View& view) {
+  hidden_.assign(items_.size(), false);
+  covers_.assign(items_.size(), SDL_Rect{});
+  std::vector<SDL_Rect> above;  // whole pixels inside each opaque shape
+  for (size_t i = items_.size(); i-- > 0;) {
+    SDL_FRect box, solid;
+    boxes(items_[i], view, box, solid);
+    if (box.w < 0) continue;
+    const SDL_Rect outer{static_cast<int>(std::floor(box.x)), static_cast<int>(std::floor(box.y)),
+                         static_cast<int>(std::ceil(box.x + box.w) - std::floor(box.x)),
+                         static_cast<int>(std::ceil(box.y + box.h) - std::floor(box.y))};
+    long best = 0;
+    for (const SDL_Rect& a : above) {
+      SDL_Rect cut;
+      if (!SDL_IntersectRect(&outer, &a, &cut)) continue;
+      if (cut.w == outer.w && cut.h == outer.h) {
+        hidden_[i] = true;
+        break;
+      }
+      if (static_cast<long>(cut.w) * cut.h > best) {
+        best = static_cast<long>(cut.w) * cut.h;
+        covers_[i] = a;
+      }
+    }
+    if (hidden_[i] || solid.w * solid.h < 4096 || above.size() >= 16) continue;
+    above.push_back({static_cast<int>(std::ceil(solid.x)), static_cast<int>(std::ceil(solid.y)),
+                     static_cast<int>(std::floor(solid.x + solid.w) - std::ceil(solid.x)),
+                     static_cast<int>(std::floor(solid.y + solid.h) - std::ceil(solid.y))});
+  }
+}
+
+void FrameRenderer::copy(const Raster& r, SDL_Color colour) {
+  batch_.flush();  // what was batched before lies under it
+  SDL_SetTextureColorMod(r.texture, colour.r, colour.g, colour.b);
+  SDL_SetTextureAlphaMod(r.texture, colour.a);
+  SDL_RenderCopy(renderer_, r.texture, nullptr, &r.at);
+  stats_.rasters += 1;
+}
+
+// The raster less the part an opaque shape drawn later paints over anyway, as up to four bands.
+void FrameRenderer::copyAround(const Raster& r, SDL_Color colour, SDL_Rect hole) {
+  SDL_Rect cut;
+  if (hole.w <= 0 || hole.h <= 0 || !SDL_IntersectRect(&r.at, &hole, &cut)) return copy(r, colour);
+  batch_.flush();
+  SDL_SetTextureColorMod(r.texture, colour.r, colour.g, colour.b);
+  SDL_SetTextureAlphaMod(r.texture, colour.a);
+  const SDL_Rect& a = r.at;
+  const SDL_Rect bands[4] = {{a.x, a.y, a.w, cut.y - a.y},
+                             {a.x, cut.y + cut.h, a.w, a.y + a.h - cut.y - cut.h},
+                             {a.x, cut.y, cut.x - a.x, cut.h},
+                             {cut.x + cut.w, cut.y, a.x + a.w - cut.x - cut.w, cut.h}};
+  for (const SDL_Rect& b : bands) {
+    if (b.w <= 0 || b.h <= 0) continue;
+    const SDL_Rect src{b.x - a.x, b.y - a.y, b.w, b.h};
+    SDL_RenderCopy(renderer_, r.texture, &src, &b);
+  }
+  stats_.rasters += 1;
+}
+
+}  // namespace sorvane

@@ -1,0 +1,127 @@
+// The frame signature: everything that decides a frame's pixels, hashed, so that a window can
+// leave an unchanged frame on screen.
+#include <string>
+#include <type_traits>
+
+#include "engine/object.h"
+#include "engine/platform/sdl/draw_list.h"
+#include "engine/platform/sdl/frame_view.h"
+#include "engine/world.h"
+
+namespace sorvane {
+
+namespace {
+
+// FNV-1a over the values that decide a frame's pixels.
+class Signature {
+ public:
+  template <class T>
+  void add(const T& v) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    bytes(&v, sizeof v);
+  }
+  void add(const std::string& s) {
+    add(s.size());
+    bytes(s.data(), s.size());
+  }
+  void add(Vec2 v) {
+    add(v.x);
+    add(v.y);
+  }
+  void add(Vec3 v) {
+    add(v.x);
+    add(v.y);
+    add(v.z);
+  }
+  void add(Color c) {
+    add(c.r);
+    add(c.g);
+    add(c.b);
+    add(c.a);
+  }
+  uint64_t value() const { return h_; }
+
+ private:
+  void bytes(const void* p, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h_ = (h_ ^ b[i]) * 1099511628211ull;
+  }
+  uint64_t h_ = 14695981039346656037ull;
+};
+
+// Every field the draw functions below read, so a change to any of them changes the signature.
+void addRenderer(Signature& g, const DrawItem& item) {
+  const Renderer* r = item.renderer;
+  g.add(item.position);
+  g.add(item.scale);
+  g.add(item.alpha);
+  g.add(r->color);
+  if (auto* s = dynamic_cast<const Sprite*>(r)) {
+    g.add(1);
+    g.add(s->shape);
+    g.add(s->image);
+    g.add(s->texture.get());
+    g.add(s->size);
+    g.add(s->cornerRadius);
+    g.add(s->points.size());
+    for (const Vec2& p : s->points) g.add(p);
+    g.add(s->outlineColor);
+    g.add(s->outlineWidth);
+  } else if (auto* t = dynamic_cast<const TextMesh*>(r)) {
+    g.add(2);
+    g.add(t->text);
+    g.add(t->font);
+    g.add(t->fontSize);
+    g.add(t->characterSize);
+    g.add(t->anchor);
+    g.add(t->alignment);
+    g.add(t->lineSpacing);
+    g.add(t->richText);
+    g.add(t->tabSize);
+    g.add(t->bold);
+  } else if (auto* u = dynamic_cast<const UIText*>(r)) {
+    g.add(3);
+    g.add(u->text);
+    g.add(u->font);
+    g.add(u->fontSize);
+    g.add(u->size);
+    g.add(u->alignment);
+    g.add(u->wrap);
+    g.add(u->lineSpacing);
+  } else if (auto* i = dynamic_cast<const UIImage*>(r)) {
+    g.add(4);
+    g.add(i->image);
+    g.add(i->texture.get());
+    g.add(i->size);
+  }
+}
+
+}  // namespace
+
+uint64_t FrameRenderer::prepare(World& world, GameArea area, const Toast& toast) {
+  world_ = &world;
+  area_ = area;
+  toast_ = toast;
+  collectDrawList(world, items_);
+  Signature g;
+  g.add(area.x);
+  g.add(area.y);
+  g.add(area.w);
+  g.add(area.h);
+  if (const Camera* cam = world.mainCamera()) {
+    g.add(cam->gameObject().worldPosition());
+    g.add(cam->orthographicSize);
+    g.add(cam->rect.x);
+    g.add(cam->rect.y);
+    g.add(cam->rect.w);
+    g.add(cam->rect.h);
+    g.add(cam->background);
+  }
+  g.add(items_.size());
+  for (const DrawItem& item : items_) addRenderer(g, item);
+  g.add(toast.alpha > 0 ? toast.text : std::string());
+  g.add(toast.alpha);
+  return g.value();
+}
+
+}  // namespace sorvane

@@ -1,0 +1,223 @@
+#include "engine/platform/sdl/raster_cache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace sorvane {
+
+namespace {
+
+class Hash {
+ public:
+  void add(int64_t v) {
+    for (int i = 0; i < 8; ++i) h_ = (h_ ^ static_cast<uint8_t>(v >> (8 * i))) * 1099511628211ull;
+  }
+  void add(SDL_Color c) { add(static_cast<int64_t>(c.r) << 24 | c.g << 16 | c.b << 8 | c.a); }
+  uint64_t value() const { return h_; }
+
+ private:
+  uint64_t h_ = 14695981039346656037ull;
+};
+
+int64_t sixteenths(float v) {
+  return static_cast<int64_t>(std::lround(v * 16));
+}
+
+}  // namespace
+
+RasterCache::~RasterCache() {
+  for (auto& [k, e] : entries_)
+    if (e.texture) SDL_DestroyTexture(e.texture);
+}
+
+Raster RasterCache::find(uint64_t key, SDL_Rect at, bool& make) {
+  make = false;
+  auto it = entries_.find(key);
+  if (it == entries_.end()) {
+    entries_.emplace(key, Entry{nullptr, 0, frame_});
+    return {};
+  }
+  Entry& e = it->second;
+  if (e.texture) {
+    e.last_used = frame_;
+    return {e.texture, at};
+  }
+  // Seen before: made now if that was on the last frame, else only noted again.
+  make = e.last_used + 1 == frame_;
+  e.last_used = frame_;
+  return {};
+}
+
+void RasterCache::keep(uint64_t key, SDL_Texture* texture, SDL_Rect at) {
+  Entry& e = entries_[key];
+  e.texture = texture;
+  e.bytes = static_cast<size_t>(at.w) * at.h * 4;
+  e.last_used = frame_;
+  bytes_ += e.bytes;
+}
+
+Raster RasterCache::shape(const Path& path, SDL_Color fill, SDL_Color outline, float width) {
+  if (path.size() < 3) return {};
+  float x0 = path[0].x, y0 = path[0].y, x1 = x0, y1 = y0;
+  for (const SDL_FPoint& p : path) {
+    x0 = std::min(x0, p.x);
+    y0 = std::min(y0, p.y);
+    x1 = std::max(x1, p.x);
+    y1 = std::max(y1, p.y);
+  }
+  // Room for the soft edge (half a pixel out) and the software renderer's half-pixel nudge.
+  const SDL_Rect at{static_cast<int>(std::floor(x0)) - 2, static_cast<int>(std::floor(y0)) - 2,
+                    static_cast<int>(std::ceil(x1)) - static_cast<int>(std::floor(x0)) + 4,
+                    static_cast<int>(std::ceil(y1)) - static_cast<int>(std::floor(y0)) + 4};
+  if (at.w > kMaxSide || at.h > kMaxSide) return {};
+  // The outline relative to the box, to a sixteenth of a pixel: the same shape at another
+  // whole-pixel place is the same raster, the same shape moved by a fraction is not.
+  Hash h;
+  h.add(1);
+  h.add(fill);
+  h.add(width > 0 ? outline : SDL_Color{0, 0, 0, 0});
+  h.add(sixteenths(width));
+  h.add(static_cast<int64_t>(path.size()));
+  for (const SDL_FPoint& p : path) {
+    h.add(sixteenths(p.x - at.x));
+    h.add(sixteenths(p.y - at.y));
+  }
+  bool make = false;
+  Raster r = find(h.value(), at, make);
+  if (r.texture || !make) return r;
+
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, at.w, at.h, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* soft = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  SDL_Texture* texture = nullptr;
+  if (soft) {
+    SDL_SetRenderDrawColor(soft, 0, 0, 0, 0);
+    SDL_RenderClear(soft);
+    // Written, not blended: the triangles meet without overlapping, so each pixel keeps the
+    // colour and coverage of its own triangle, ready to be blended later.
+    SDL_SetRenderDrawBlendMode(soft, SDL_BLENDMODE_NONE);
+    Path local(path);
+    for (SDL_FPoint& p : local) {
+      p.x -= static_cast<float>(at.x);
+      p.y -= static_cast<float>(at.y);
+    }
+    {
+      GeometryBatch batch(soft);
+      fillOutlined(batch, local, fill, outline, width);
+      batch.flush();
+    }
+    SDL_RenderFlush(soft);
+    texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_DestroyRenderer(soft);
+  }
+  if (surface) SDL_FreeSurface(surface);
+  if (!texture) return {};
+  keep(h.value(), texture, at);
+  return {texture, at};
+}
+
+Raster RasterCache::picture(SDL_Texture* source, SDL_FRect box, bool flip_x, bool flip_y) {
+  if (!source) return {};
+  const SDL_Rect at{static_cast<int>(std::lround(box.x)), static_cast<int>(std::lround(box.y)),
+                    static_cast<int>(std::lround(box.w)), static_cast<int>(std::lround(box.h))};
+  if (at.w <= 0 || at.h <= 0 || at.w > kMaxSide || at.h > kMaxSide) return {};
+  Hash h;
+  h.add(2);
+  h.add(static_cast<int64_t>(reinterpret_cast<uintptr_t>(source)));
+  h.add(at.w);
+  h.add(at.h);
+  h.add((flip_x ? 1 : 0) | (flip_y ? 2 : 0));
+  bool make = false;
+  Raster r = find(h.value(), at, make);
+  if (r.texture || !make) return r;
+
+  Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+  SDL_QueryTexture(source, &format, nullptr, nullptr, nullptr);
+  SDL_Texture* texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, at.w, at.h);
+  if (!texture) return {};
+  SDL_Texture* was_target = SDL_GetRenderTarget(renderer_);
+  SDL_Rect clip;
+  SDL_RenderGetClipRect(renderer_, &clip);
+  const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+  SDL_BlendMode mode;
+  SDL_GetTextureBlendMode(source, &mode);
+  Uint8 r8, g8, b8, a8;
+  SDL_GetTextureColorMod(source, &r8, &g8, &b8);
+  SDL_GetTextureAlphaMod(source, &a8);
+  SDL_SetRenderTarget(renderer_, texture);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  // Copied, not blended, and untinted: the scaled picture keeps its own colours and alpha.
+  SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(source, 255, 255, 255);
+  SDL_SetTextureAlphaMod(source, 255);
+  // Through the same path as a picture drawn directly, so it scales with the same filter.
+  {
+    const float w = static_cast<float>(at.w), h = static_cast<float>(at.h);
+    SDL_FPoint q[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+    if (flip_x) std::swap(q[0], q[1]), std::swap(q[2], q[3]);
+    if (flip_y) std::swap(q[0], q[3]), std::swap(q[1], q[2]);
+    GeometryBatch batch(renderer_);
+    drawQuad(batch, source, q, {0, 0, 1, 1}, {255, 255, 255, 255});
+    batch.flush();
+  }
+  SDL_SetTextureBlendMode(source, mode);
+  SDL_SetTextureColorMod(source, r8, g8, b8);
+  SDL_SetTextureAlphaMod(source, a8);
+  SDL_SetRenderTarget(renderer_, was_target);
+  SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  keep(h.value(), texture, at);
+  return {texture, at};
+}
+
+Raster RasterCache::solid(SDL_Color colour, SDL_Rect at) {
+  if (at.w <= 0 || at.h <= 0 || at.w > kMaxSide || at.h > kMaxSide) return {};
+  Hash h;
+  h.add(3);
+  h.add(colour);
+  h.add(at.w);
+  h.add(at.h);
+  bool make = false;
+  Raster r = find(h.value(), at, make);
+  if (r.texture) return r;
+  // A dimmer is on screen from its first frame to its last: made at once.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, at.w, at.h, 32, SDL_PIXELFORMAT_RGB888);
+  if (!surface) return {};
+  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, colour.r, colour.g, colour.b));
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  SDL_FreeSurface(surface);
+  if (!texture) return {};
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  keep(h.value(), texture, at);
+  return {texture, at};
+}
+
+void RasterCache::endFrame() {
+  // Notes of things seen once and never again go after a while; textures go over the budget,
+  // least recently drawn first, never one drawn this frame.
+  std::vector<std::pair<uint64_t, uint64_t>> old;
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (!it->second.texture && it->second.last_used + 2 < frame_) {
+      it = entries_.erase(it);
+      continue;
+    }
+    if (it->second.texture && it->second.last_used < frame_)
+      old.emplace_back(it->second.last_used, it->first);
+    ++it;
+  }
+  if (bytes_ > kBudget) {
+    std::sort(old.begin(), old.end());
+    for (auto& [used, key] : old) {
+      if (bytes_ <= kBudget * 3 / 4) break;
+      auto it = entries_.find(key);
+      SDL_DestroyTexture(it->second.texture);
+      bytes_ -= it->second.bytes;
+      entries_.erase(it);
+    }
+  }
+  ++frame_;
+}
+
+}  // namespace sorvane

@@ -1,0 +1,59 @@
+// Shapes and scaled pictures drawn once into textures of their exact size, for SDL's software
+// renderer: there every triangle and every scaled copy is costly per pixel, while a copy of an
+// unscaled texture is the cheapest thing it draws. A shape or picture is rasterised once it has
+// looked the same two frames running, so moving, growing and fading things stay triangles and
+// never fill the cache; what is not asked for is let go over a memory budget.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <unordered_map>
+
+#include "engine/platform/sdl/geometry.h"
+
+namespace sorvane {
+
+struct Raster {
+  SDL_Texture* texture = nullptr;
+  SDL_Rect at{};  // where it goes on screen, whole pixels
+};
+
+class RasterCache {
+ public:
+  explicit RasterCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+  ~RasterCache();
+  RasterCache(const RasterCache&) = delete;
+  RasterCache& operator=(const RasterCache&) = delete;
+
+  // The outline filled (and edged, width > 0) as fillOutlined() draws it, in full colour; the
+  // caller sets the alpha modulation. Empty texture: draw it as triangles this frame.
+  Raster shape(const Path& path, SDL_Color fill, SDL_Color outline, float width);
+  // The picture scaled to the box (whole pixels; flipped on an axis when asked).
+  Raster picture(SDL_Texture* source, SDL_FRect box, bool flip_x, bool flip_y);
+  // An opaque box of one colour (no alpha channel), for drawing with an alpha modulation.
+  Raster solid(SDL_Color colour, SDL_Rect at);
+  void endFrame();
+
+  size_t bytes() const { return bytes_; }
+  size_t size() const { return entries_.size(); }
+
+ private:
+  struct Entry {
+    SDL_Texture* texture = nullptr;
+    size_t bytes = 0;
+    uint64_t last_used = 0;
+  };
+  static constexpr size_t kBudget = 32u << 20;  // bytes of pixels kept
+  static constexpr int kMaxSide = 2048;         // larger boxes are drawn directly
+
+  Raster find(uint64_t key, SDL_Rect at, bool& make);
+  void keep(uint64_t key, SDL_Texture* texture, SDL_Rect at);
+
+  SDL_Renderer* renderer_;
+  std::unordered_map<uint64_t, Entry> entries_;  // no texture yet: seen once
+  uint64_t frame_ = 1;
+  size_t bytes_ = 0;
+};
+
+}  // namespace sorvane

@@ -1,0 +1,177 @@
+// The window renderer's shortcuts for frames that do not change: the frame signature that lets an
+// unchanged frame stay on screen, and on the software renderer the raster cache (shapes and
+// scaled pictures drawn once), the texts that keep their raster while their size animates, and
+// the parts under an opaque shape that are left out. A screen at rest must look as it did when
+// it was first drawn.
+#include <gtest/gtest.h>
+
+#include "support/test_world.h"
+
+#ifdef SORVANE_HAVE_SDL
+#include <cmath>
+#include <functional>
+#include <memory>
+
+#include "engine/camera.h"
+#include "engine/object.h"
+#include "engine/platform/sdl/offscreen.h"
+#include "engine/renderables.h"
+#include "engine/texture.h"
+
+namespace sorvane {
+namespace {
+
+struct FrameAtRest : ::testing::Test {
+  FrameAtRest() {
+    GameObject* cam = tw->createObject("Main Camera");
+    cam->setLocalPosition({0, 0, -10});
+    Value c = Value::object();
+    c.set("background", "#203040");
+    tw->addComponent(*cam, "Camera", c);
+  }
+  Sprite* shape(const std::string& name, const char* kind, Vec2 at, Vec2 size, const char* colour,
+                int order) {
+    GameObject* o = tw->createObject(name);
+    o->setLocalPosition({at.x, at.y, 0});
+    Value s = Value::object();
+    s.set("shape", kind);
+    s.set("size", Value(Value::Array{Value(size.x), Value(size.y)}));
+    s.set("color", colour);
+    s.set("sortingOrder", order);
+    return static_cast<Sprite*>(tw->addComponent(*o, "Sprite", s));
+  }
+  TextMesh* text(const std::string& name, const std::string& words, Vec2 at, int order) {
+    GameObject* o = tw->createObject(name);
+    o->setLocalPosition({at.x, at.y, 0});
+    Value s = Value::object();
+    s.set("text", words);
+    s.set("color", "#ffeedd");
+    s.set("sortingOrder", order);
+    return static_cast<TextMesh*>(tw->addComponent(*o, "TextMesh", s));
+  }
+  Vec2 screen(Vec2 world) { return tw->mainCamera()->worldToScreen(world, {540, 960}); }
+  // The last of `frames` frames drawn by one renderer, as a window draws them one after another.
+  std::shared_ptr<Texture> draw(int frames = 1) {
+    std::shared_ptr<Texture> t;
+    for (int i = 0; i < frames; ++i) t = offscreen.render(*tw, 540, 960);
+    EXPECT_TRUE(t);
+    return t;
+  }
+  static uint32_t rgb(const Texture& t, Vec2 p) {
+    return t.pixel(static_cast<int>(p.x), static_cast<int>(p.y)) >> 8;
+  }
+  uint64_t signature() { return offscreen.signature(*tw, 540, 960); }
+  test::TestWorld tw{test::shippedAssets()};
+  OffscreenRenderer offscreen;
+};
+
+TEST_F(FrameAtRest, SignatureChangesWithWhatIsDrawnAndOnlyWithIt) {
+  Sprite* panel = shape("panel", "rounded", {0, 0}, {3, 2}, "#ffffff", 0);
+  TextMesh* label = text("label", "Hello", {0, 1}, 1);
+  GameObject* picture = tw->createObject("picture");
+  Value p = Value::object();
+  p.set("shape", "image");
+  p.set("image", "Art/UI/heart_full");
+  auto* image = static_cast<Sprite*>(tw->addComponent(*picture, "Sprite", p));
+  const uint64_t first = signature();
+  tw.frames(3);
+  EXPECT_EQ(signature(), first) << "nothing changed";
+
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"position",
+       [&] {
+         panel->gameObject().setLocalPosition({0.01f, 0, 0});
+       }},
+      {"scale",
+       [&] {
+         panel->gameObject().setLocalScale({1.01f, 1, 1});
+       }},
+      {"colour", [&] { panel->color.g = 0.5f; }},
+      {"size", [&] { panel->size.x = 3.5f; }},
+      {"outline", [&] { panel->outlineWidth = 0.05f; }},
+      {"corner", [&] { panel->cornerRadius = 0.3f; }},
+      {"text", [&] { label->text = "Hello!"; }},
+      {"font size", [&] { label->fontSize = 40; }},
+      {"image", [&] { image->image = "Art/UI/heart_empty"; }},
+      {"hidden", [&] { label->visible = false; }},
+      {"inactive", [&] { picture->setActive(false); }},
+      {"camera", [&] { tw->mainCamera()->orthographicSize = 4; }},
+  };
+  uint64_t last = signature();
+  for (const auto& [what, change] : changes) {
+    change();
+    const uint64_t now = signature();
+    EXPECT_NE(now, last) << what;
+    last = now;
+  }
+  EXPECT_NE(offscreen.signature(*tw, 270, 480), last) << "another game area";
+}
+
+TEST_F(FrameAtRest, AScreenAtRestLooksAsItsFirstFrame) {
+  shape("back", "rect", {0, 0}, {20, 20}, "#d08040", 0);
+  shape("card", "rounded", {-1, 2}, {3, 1.2f}, "#fff4e0", 1)->outlineWidth = 0.06f;
+  shape("dot", "ellipse", {1.5f, -1}, {0.8f, 0.6f}, "#40a060", 1);
+  text("title", "A kind nurse", {0, 3.5f}, 2);
+  GameObject* pic = tw->createObject("pic");
+  pic->setLocalPosition({-1, -2.5f, 0});
+  pic->setLocalScale({1.37f, 1.37f, 1});
+  Value p = Value::object();
+  p.set("shape", "image");
+  p.set("image", "Art/UI/heart_full");
+  p.set("sortingOrder", 2);
+  tw->addComponent(*pic, "Sprite", p);
+  const auto first = draw();
+  EXPECT_EQ(offscreen.rasters(), 1) << "the first frame has only the background's fill cached";
+  const auto rest = draw(2);
+  EXPECT_GE(offscreen.rasters(), 4) << "shapes and the scaled picture come from the cache";
+  long off = 0, far = 0;
+  for (size_t i = 0; i < first->rgba.size(); ++i) {
+    if (i % 4 == 3) continue;
+    const int d = std::abs(first->rgba[i] - rest->rgba[i]);
+    off += d;
+    far += d > 40;
+  }
+  EXPECT_LT(static_cast<double>(off) / (540 * 960 * 3), 0.5) << "on average";
+  EXPECT_LT(far, 600) << "only edges of the rescaled picture may move by a pixel";
+}
+
+TEST_F(FrameAtRest, WhatAnOpaqueShapeCoversIsLeftOutAndTheRestStillShows) {
+  // Half of the red card and the whole of the green one lie under the opaque blue panel; the
+  // dimmer spans the whole view between them.
+  shape("red", "rounded", {-1.5f, 0}, {2, 1}, "#e02020", 0);
+  shape("green", "rounded", {0.5f, 0}, {1, 0.6f}, "#20e020", 0);
+  shape("dim", "rect", {0, 0}, {40, 40}, "#000000", 1)->color.a = 0.5f;
+  shape("blue", "rect", {0.5f, 0}, {3, 3}, "#2020e0", 2);
+  for (int i = 0; i < 3; ++i) {
+    const auto px = draw();
+    SCOPED_TRACE("frame " + std::to_string(i + 1));
+    EXPECT_EQ(rgb(*px, screen({0.5f, 0})), 0x2020e0u) << "the panel, over the green card";
+    EXPECT_EQ(rgb(*px, screen({-0.9f, 1.4f})), 0x2020e0u) << "the panel's corner";
+    const uint32_t red = rgb(*px, screen({-2.2f, 0}));  // the red card's uncovered half, dimmed
+    EXPECT_NEAR(static_cast<int>(red >> 16), 0xe0 / 2, 3);
+    EXPECT_NEAR(static_cast<int>(red & 255), 0x20 / 2, 3);
+    const uint32_t around = rgb(*px, screen({0, 3}));  // the background, dimmed
+    EXPECT_NEAR(static_cast<int>(around >> 16), 0x20 / 2, 3);
+  }
+}
+
+TEST_F(FrameAtRest, SizesThatChangeEveryFrameAreNeitherCachedNorRasterisedEachFrame) {
+  Sprite* grow = shape("grow", "rounded", {0, 0}, {1, 1}, "#ffffff", 0);
+  TextMesh* label = text("label", "Popping in", {0, -2}, 1);
+  draw();
+  const int texts = offscreen.textsRasterised();
+  for (int i = 1; i <= 10; ++i) {
+    grow->gameObject().setLocalScale({1 + 0.05f * i, 1 + 0.05f * i, 1});
+    label->gameObject().setLocalScale({1 + 0.05f * i, 1 + 0.05f * i, 1});
+    draw();
+    EXPECT_EQ(offscreen.rasters(), 0) << "frame " << i;
+  }
+  EXPECT_EQ(offscreen.textsRasterised(), texts) << "the first raster stood in, stretched";
+  draw(2);  // at rest: the shape is rasterised and the text made at its new size
+  EXPECT_EQ(offscreen.rasters(), 1);
+  EXPECT_EQ(offscreen.textsRasterised(), texts + 1);
+}
+
+}  // namespace
+}  // namespace sorvane
+#endif  // SORVANE_HAVE_SDL
