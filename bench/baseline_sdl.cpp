@@ -1,10 +1,8 @@
-// The bare-SDL2 baselines that bench/run compares the game with, each the least an SDL2 program
-// must do for the same result:
+// The bare-SDL2 frames that bench/run compares the game's with, each the least an SDL2 program
+// must do for the same picture (bench/baseline_present.cpp is the start-up baseline):
 //   baseline_sdl [--gpu] [--frames N]   the render benchmark's frame (bench/render_scene.h): one
 //                                       texture copied 200 times with a tint, 30 text lines
 //                                       rasterised once and copied every frame
-//   baseline_sdl --present [--window]   start-up: render headless into memory (or open a window)
-//                                       and present one cleared frame, then exit
 //   baseline_sdl --layout FILE [--frames N] [--window]
 //                                       a busy frame of the game as bench/busy_layout writes it:
 //                                       the same pictures, shapes and texts at the same sizes,
@@ -210,9 +208,14 @@ int runLayout(const std::string& file, int frames, bool window, long long starte
       s >> px >> wrap >> x >> y >> colf >> rowf;
       Op op(Op::Text);
       op.colour = readColour(s);
-      std::string text;
-      std::getline(s >> std::ws, text);
-      for (size_t at; (at = text.find("\\n")) != std::string::npos;) text.replace(at, 2, "\n");
+      std::string line_text, text;
+      std::getline(s >> std::ws, line_text);
+      for (size_t i = 0; i < line_text.size(); ++i) {  // "\n" in the layout is a line break
+        const bool newline =
+            line_text[i] == '\\' && i + 1 < line_text.size() && line_text[i + 1] == 'n';
+        text.push_back(newline ? '\n' : line_text[i]);
+        i += newline ? 1 : 0;
+      }
       TTF_Font*& font = fonts[px];
       if (!font) font = TTF_OpenFont(kFont, px);
       if (!font) return fail("no font");
@@ -266,20 +269,6 @@ int runLayout(const std::string& file, int frames, bool window, long long starte
   for (auto& [_, f] : fonts) TTF_CloseFont(f);
   TTF_Quit();
   IMG_Quit();
-  return 0;
-}
-
-// --- One presented frame ---
-
-int runPresent(bool window) {
-  Target t;
-  if (!t.open(window, false)) return fail("no renderer");
-  SDL_SetRenderDrawColor(t.r, 250, 242, 235, 255);
-  SDL_RenderClear(t.r);
-  SDL_RenderPresent(t.r);
-  if (!window) t.finish();
-  std::printf("first_frame_ns %lld\n", nowNs());
-  std::fflush(stdout);
   return 0;
 }
 
@@ -351,7 +340,7 @@ int runSprites(bool gpu, int frames) {
 
 int main(int argc, char** argv) {
   const long long started_ns = nowNs();
-  bool gpu = false, window = false, present = false;
+  bool gpu = false, window = false;
   int frames = 300;
   std::string layout;
   for (int i = 1; i < argc; ++i) {
@@ -359,14 +348,11 @@ int main(int argc, char** argv) {
       gpu = true;
     else if (!std::strcmp(argv[i], "--window"))
       window = true;
-    else if (!std::strcmp(argv[i], "--present"))
-      present = true;
     else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc)
       frames = std::max(1, std::atoi(argv[++i]));
     else if (!std::strcmp(argv[i], "--layout") && i + 1 < argc)
       layout = argv[++i];
   }
-  if (present) return runPresent(window);
   if (!layout.empty()) return runLayout(layout, frames, window, started_ns);
   return runSprites(gpu, frames);
 }

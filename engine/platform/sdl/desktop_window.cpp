@@ -3,9 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -68,8 +70,10 @@ struct DesktopWindow::Impl {
           if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             updateArea();
             redraw = true;
+            frame->invalidate();  // a new surface holds nothing of the last frame
           } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
             redraw = true;  // the window system lost what was shown
+            frame->invalidate();
           } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             push(touch.cancel());  // a press the window no longer sees cannot end as a tap
             world.pause(true);
@@ -87,6 +91,7 @@ struct DesktopWindow::Impl {
         case SDL_RENDER_DEVICE_RESET:
           // The textures are gone: start the caches again.
           frame = std::make_unique<FrameRenderer>(renderer);
+          frame->setKeepsPixels(keeps_pixels);
           redraw = true;
           break;
         case SDL_MOUSEBUTTONDOWN:
@@ -158,12 +163,33 @@ struct DesktopWindow::Impl {
   TouchTracker touch;
   bool vsync = false;
   bool paced = true;
-  bool redraw = true;  // the next frame is drawn whatever its signature
-  uint64_t shown = 0;  // signature of the frame on screen
+  bool keeps_pixels = false;  // the software renderer draws into the window's own surface
+  bool redraw = true;         // the next frame is drawn whatever its signature
+  uint64_t shown = 0;         // signature of the frame on screen
   std::function<void(const FrameTiming&)> observer;
   Clock::time_point opened;
   Log* log = nullptr;
 };
+
+namespace {
+
+// Whether the renderer's OpenGL is one of Mesa's processor rasterisers.
+bool rasterisesOnTheProcessor(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
+    return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = get ? get(0x1F01) : nullptr;  // GL_RENDERER
+  if (!name) return false;
+  std::string lower(reinterpret_cast<const char*>(name));
+  for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+    if (lower.find(soft) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
 
 DesktopWindow::DesktopWindow(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 DesktopWindow::~DesktopWindow() = default;
@@ -197,6 +223,17 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const WindowOptions& o, std::
     return nullptr;
   }
   m->renderer = SDL_CreateRenderer(m->window, -1, SDL_RENDERER_ACCELERATED);
+  if (m->renderer && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) &&
+      rasterisesOnTheProcessor(m->renderer)) {
+    // OpenGL drawn by the processor (no graphics card, a virtual display): SDL's own software
+    // renderer does the same work on one thread, with the window backend's raster cache, at a
+    // fraction of the processor time, and starts without compiling shaders.
+    SDL_DestroyRenderer(m->renderer);
+    m->renderer = nullptr;
+    // And the window's own pixels go to the display directly, not through OpenGL again.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
+  const bool software = !m->renderer;
   if (!m->renderer) m->renderer = SDL_CreateRenderer(m->window, -1, SDL_RENDERER_SOFTWARE);
   if (!m->renderer) {
     why = std::string("no renderer: ") + SDL_GetError();
@@ -205,6 +242,8 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const WindowOptions& o, std::
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(m->renderer, &info) == 0) m->renderer_name = info.name;
   m->frame = std::make_unique<FrameRenderer>(m->renderer);
+  m->keeps_pixels = software;
+  m->frame->setKeepsPixels(m->keeps_pixels);
   m->updateArea();
   return std::unique_ptr<DesktopWindow>(new DesktopWindow(std::move(m)));
 }

@@ -92,10 +92,24 @@ void FrameRenderer::findHidden(const View& view) {
   }
 }
 
+namespace {
+
+// The tint and alpha of a raster copy; a raster without an alpha channel (a background, a
+// dimmer) is copied outright when drawn at full alpha, the software renderer's fastest draw.
+void modulate(SDL_Texture* texture, SDL_Color colour) {
+  SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
+  SDL_SetTextureAlphaMod(texture, colour.a);
+  Uint32 format = 0;
+  SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
+  if (!SDL_ISPIXELFORMAT_ALPHA(format))
+    SDL_SetTextureBlendMode(texture, colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
+}  // namespace
+
 void FrameRenderer::copy(const Raster& r, SDL_Color colour) {
   batch_.flush();  // what was batched before lies under it
-  SDL_SetTextureColorMod(r.texture, colour.r, colour.g, colour.b);
-  SDL_SetTextureAlphaMod(r.texture, colour.a);
+  modulate(r.texture, colour);
   SDL_RenderCopy(renderer_, r.texture, nullptr, &r.at);
   stats_.rasters += 1;
 }
@@ -105,8 +119,7 @@ void FrameRenderer::copyAround(const Raster& r, SDL_Color colour, SDL_Rect hole)
   SDL_Rect cut;
   if (hole.w <= 0 || hole.h <= 0 || !SDL_IntersectRect(&r.at, &hole, &cut)) return copy(r, colour);
   batch_.flush();
-  SDL_SetTextureColorMod(r.texture, colour.r, colour.g, colour.b);
-  SDL_SetTextureAlphaMod(r.texture, colour.a);
+  modulate(r.texture, colour);
   const SDL_Rect& a = r.at;
   const SDL_Rect bands[4] = {{a.x, a.y, a.w, cut.y - a.y},
                              {a.x, cut.y + cut.h, a.w, a.y + a.h - cut.y - cut.h},

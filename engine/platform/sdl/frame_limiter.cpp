@@ -1,6 +1,5 @@
 #include "engine/platform/sdl/frame_limiter.h"
 
-#include <algorithm>
 #include <thread>
 
 namespace sorvane {
@@ -19,15 +18,7 @@ void FrameLimiter::wait(int fps) {
     next_ = now;  // ran late: go on at once, and let the schedule restart from here
     return;
   }
-  const auto wake = next_ - margin_;
-  if (Clock::now() < wake) {
-    std::this_thread::sleep_until(wake);
-    // Keep the margin a little above how late sleeps have been waking, within 0.1..2 ms.
-    const auto late = duration_cast<nanoseconds>(Clock::now() - wake);
-    const auto target = std::clamp<nanoseconds>(late * 2, microseconds(100), milliseconds(2));
-    margin_ = (margin_ * 7 + target) / 8;
-  }
-  while (Clock::now() < next_) std::this_thread::yield();
+  std::this_thread::sleep_until(next_);
 }
 
 }  // namespace sorvane

@@ -1,5 +1,7 @@
-// Paces the window's frames at a target rate without vertical sync: sleeps most of the wait and
-// spins the last fraction of a millisecond, learning how late the system's sleep wakes up.
+// Paces the window's frames at a target rate without vertical sync, by sleeping until each frame
+// is due. It never spins: a frame that waits costs no processor time, which is what keeps an idle
+// window near zero; the system's timers wake within a fraction of a millisecond, far inside a
+// frame.
 #pragma once
 
 #include <chrono>
@@ -13,12 +15,10 @@ class FrameLimiter {
   // that ran late it returns at once and the schedule restarts from then, so later frames are
   // not hurried to catch up.
   void wait(int fps);
-  std::chrono::nanoseconds spinMargin() const { return margin_; }
 
  private:
   Clock::time_point next_{};
   int fps_ = 0;
-  std::chrono::nanoseconds margin_{std::chrono::microseconds(500)};
 };
 
 }  // namespace sorvane

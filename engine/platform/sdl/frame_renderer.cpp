@@ -44,6 +44,31 @@ void FrameRenderer::render(World& world, GameArea area, const Toast& toast) {
   drawPrepared();
 }
 
+FrameRenderer::View FrameRenderer::makeView(World& world, GameArea area, Color& background) const {
+  View view;
+  view.area = area;
+  view.size = {static_cast<float>(area.w), static_cast<float>(area.h)};
+  view.camera = world.mainCamera();
+  view.clip = {area.x, area.y, area.w, area.h};
+  background = {0.98f, 0.95f, 0.92f, 1};
+  if (view.camera) {
+    const Viewport& r = view.camera->rect;
+    view.clip = {area.x + static_cast<int>(std::lround(area.w * r.x)),
+                 area.y + static_cast<int>(std::lround(area.h * r.y)),
+                 static_cast<int>(std::lround(area.w * r.w)),
+                 static_cast<int>(std::lround(area.h * r.h))};
+    const float ortho = view.camera->orthographicSize;
+    view.ppu = ortho > 0 ? area.h * r.h / (2 * ortho) : 0;
+    background = view.camera->background;
+  } else {
+    view.ppu = area.h / 10.0f;
+    view.ox = area.w / 2.0f;
+    view.oy = area.h / 2.0f;
+  }
+  view.full = view.clip;
+  return view;
+}
+
 void FrameRenderer::drawPrepared() {
   if (!world_) return;
   World& world = *world_;
@@ -54,43 +79,57 @@ void FrameRenderer::drawPrepared() {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_RenderSetClipRect(renderer_, nullptr);
 
-  View view;
-  view.area = area;
-  view.size = {static_cast<float>(area.w), static_cast<float>(area.h)};
-  view.camera = world.mainCamera();
-  SDL_Rect clip{area.x, area.y, area.w, area.h};
-  Color background{0.98f, 0.95f, 0.92f, 1};
-  if (view.camera) {
-    const Viewport& r = view.camera->rect;
-    clip = {area.x + static_cast<int>(std::lround(area.w * r.x)),
-            area.y + static_cast<int>(std::lround(area.h * r.y)),
-            static_cast<int>(std::lround(area.w * r.w)),
-            static_cast<int>(std::lround(area.h * r.h))};
-    const float ortho = view.camera->orthographicSize;
-    view.ppu = ortho > 0 ? area.h * r.h / (2 * ortho) : 0;
-    background = view.camera->background;
-  } else {
-    view.ppu = area.h / 10.0f;
-    view.ox = area.w / 2.0f;
-    view.oy = area.h / 2.0f;
+  Color background;
+  View view = makeView(world, area, background);
+  const SDL_Rect clip = view.clip;
+  // Only the changed boxes, when the target still holds the last frame drawn.
+  std::vector<SDL_Rect> passes;
+  const bool partial = software_ && keeps_pixels_ && shown_valid_ && scene_ == shown_scene_ &&
+                       clip.w > 0 && clip.h > 0 && changedBoxes(clip, passes);
+  if (!partial) {
+    passes.assign(1, clip);
+    // Black bars only where the view leaves some of the output uncovered (a software renderer
+    // pays for every pixel it fills).
+    int out_w = 0, out_h = 0;
+    SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+    if (clip.x > 0 || clip.y > 0 || clip.x + clip.w < out_w || clip.y + clip.h < out_h) {
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      SDL_RenderClear(renderer_);
+    }
   }
-  // Black bars only where the view leaves some of the output uncovered (a software renderer
-  // pays for every pixel it fills).
-  int out_w = 0, out_h = 0;
-  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-  if (clip.x > 0 || clip.y > 0 || clip.x + clip.w < out_w || clip.y + clip.h < out_h) {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-  }
-  SDL_SetRenderDrawColor(renderer_, channel(background.r), channel(background.g),
-                         channel(background.b), 255);
-  SDL_RenderFillRect(renderer_, &clip);
-  view.clip = clip;
-  SDL_RenderSetClipRect(renderer_, &clip);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-
   // An empty viewport shows nothing (SDL would take an empty clip as no clip at all).
-  if (clip.w <= 0 || clip.h <= 0) items_.clear();
+  if (clip.w <= 0 || clip.h <= 0) passes.clear();
+  for (const SDL_Rect& pass : passes) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, channel(background.r), channel(background.g),
+                           channel(background.b), 255);
+    SDL_RenderFillRect(renderer_, &pass);
+    view.clip = pass;
+    SDL_RenderSetClipRect(renderer_, &pass);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    drawItems(view);
+    batch_.flush();
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  if (toast.alpha > 0 && !toast.text.empty()) drawToast(toast, area);
+  batch_.flush();
+  shown_.swap(looks_);
+  shown_scene_ = scene_;
+  shown_valid_ = true;
+
+  texts_.endFrame();
+  images_.endFrame();
+  rasters_.endFrame();
+  fonts_.trim();
+  stats_.items = static_cast<int>(items_.size());
+  stats_.passes = partial ? static_cast<int>(passes.size()) : 0;
+  stats_.draw_calls = batch_.drawCalls() - calls_before;
+  stats_.triangles = batch_.triangles() - tris_before;
+  stats_.texts_rasterised = texts_.rasterised();
+  world_ = nullptr;
+}
+
+void FrameRenderer::drawItems(const View& view) {
   if (software_) findHidden(view);
   for (size_t i = 0; i < items_.size(); ++i) {
     const DrawItem& item = items_[i];
@@ -107,20 +146,6 @@ void FrameRenderer::drawPrepared() {
     else if (dynamic_cast<const UIImage*>(r))
       drawUIImage(item, view);
   }
-  batch_.flush();
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  if (toast.alpha > 0 && !toast.text.empty()) drawToast(toast, area);
-  batch_.flush();
-
-  texts_.endFrame();
-  images_.endFrame();
-  rasters_.endFrame();
-  fonts_.trim();
-  stats_.items = static_cast<int>(items_.size());
-  stats_.draw_calls = batch_.drawCalls() - calls_before;
-  stats_.triangles = batch_.triangles() - tris_before;
-  stats_.texts_rasterised = texts_.rasterised();
-  world_ = nullptr;
 }
 
 const ImageTexture* FrameRenderer::picture(const std::shared_ptr<Texture>& texture,
@@ -191,7 +216,7 @@ void FrameRenderer::drawSprite(const DrawItem& item, const View& view) {
         c.x + std::fabs(hw) >= v.x + v.w && c.y + std::fabs(hh) >= v.y + v.h) {
       // A rectangle over the whole view (a dimmer): its edges are off screen, and an opaque
       // texture drawn with an alpha is the fastest blend the software renderer has.
-      const Raster r = rasters_.solid({colour.r, colour.g, colour.b, 255}, v);
+      const Raster r = rasters_.solid({colour.r, colour.g, colour.b, 255}, view.full);
       if (r.texture) return copyAround(r, {255, 255, 255, colour.a}, cover_);
       batch_.flush();
       SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);

@@ -27,6 +27,7 @@ struct FrameStats {
   int triangles = 0;
   int texts_rasterised = 0;  // since the renderer was made
   int rasters = 0;           // shapes and pictures copied from the raster cache
+  int passes = 0;            // boxes drawn again of a frame drawn in part; 0: drawn whole
 };
 
 struct Toast {
@@ -47,11 +48,19 @@ class FrameRenderer {
   // unchanged in between.
   uint64_t prepare(World& world, GameArea area, const Toast& toast = {});
   void drawPrepared();
+  // The target keeps its pixels from one frame to the next (a window's software surface): then
+  // only the boxes of what changed since the last frame drawn are drawn again, so a small
+  // animation on a still screen costs its own pixels. invalidate() makes the next frame whole.
+  void setKeepsPixels(bool keeps) {
+    keeps_pixels_ = keeps;
+    invalidate();
+  }
+  void invalidate() { shown_valid_ = false; }
   const FrameStats& stats() const { return stats_; }
+  struct View;  // how the frame's world maps to the screen (frame_view.h)
   bool fontsReady() const { return fonts_.ok(); }
 
  private:
-  struct View;
   void drawSprite(const DrawItem& item, const View& view);
   void drawTextMesh(const DrawItem& item, const View& view);
   void drawUIText(const DrawItem& item, const View& view);
@@ -61,6 +70,9 @@ class FrameRenderer {
   void copyAround(const Raster& r, SDL_Color colour, SDL_Rect hole);
   void boxes(const DrawItem& item, const View& view, SDL_FRect& box, SDL_FRect& solid) const;
   void findHidden(const View& view);
+  View makeView(World& world, GameArea area, Color& background) const;
+  bool changedBoxes(const SDL_Rect& clip, std::vector<SDL_Rect>& out) const;
+  void drawItems(const View& view);
   SDL_Color tintOf(SDL_Color& colour) const;
   const ImageTexture* picture(const std::shared_ptr<Texture>& texture, const std::string& image);
 
@@ -68,7 +80,17 @@ class FrameRenderer {
   World* world_ = nullptr;  // the world being drawn, from prepare() to the end of drawPrepared()
   GameArea area_;
   Toast toast_;
-  std::vector<DrawItem> items_;   // kept between frames for its capacity
+  std::vector<DrawItem> items_;  // kept between frames for its capacity
+  // For redrawing only what changed: each item's own signature and box, of the frame prepared
+  // and of the last frame drawn, and the signature of the rest (area, camera, toast).
+  struct Look {
+    const Renderer* renderer;
+    uint64_t hash;
+    SDL_Rect box;
+  };
+  std::vector<Look> looks_, shown_;
+  uint64_t scene_ = 0, shown_scene_ = 0;
+  bool keeps_pixels_ = false, shown_valid_ = false;
   std::vector<bool> hidden_;      // software renderer: items wholly under a later opaque shape
   std::vector<SDL_Rect> covers_;  // and the largest such shape above each item
   SDL_Rect cover_{};              // of the item being drawn

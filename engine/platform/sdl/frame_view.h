@@ -84,7 +84,8 @@ struct FrameRenderer::View {
   float ppu = 96;        // pixels per world unit
   float ox = 0, oy = 0;  // screen pixel of the world origin, when there is no camera
 
-  SDL_Rect clip{};  // what the camera shows, in screen pixels
+  SDL_Rect clip{};  // what the camera shows, in screen pixels (of a frame drawn in part: the box)
+  SDL_Rect full{};  // what the camera shows
 
   SDL_FPoint toScreen(Vec3 p) const {
     Vec2 s = camera ? camera->worldToScreen(p.xy(), size) : Vec2{ox + p.x * ppu, oy - p.y * ppu};

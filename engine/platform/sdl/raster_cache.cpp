@@ -165,6 +165,21 @@ Raster RasterCache::picture(SDL_Texture* source, SDL_FRect box, bool flip_x, boo
   SDL_SetTextureBlendMode(source, mode);
   SDL_SetTextureColorMod(source, r8, g8, b8);
   SDL_SetTextureAlphaMod(source, a8);
+  // A picture without a transparent pixel (a background) is kept without its alpha channel:
+  // the software renderer copies such a texture several times faster.
+  std::vector<Uint32> pixels(static_cast<size_t>(at.w) * at.h);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), at.w * 4) ==
+          0 &&
+      std::all_of(pixels.begin(), pixels.end(), [](Uint32 p) { return (p >> 24) == 0xff; })) {
+    SDL_Texture* opaque =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, at.w, at.h);
+    if (opaque && SDL_UpdateTexture(opaque, nullptr, pixels.data(), at.w * 4) == 0) {
+      SDL_DestroyTexture(texture);
+      texture = opaque;
+    } else if (opaque) {
+      SDL_DestroyTexture(opaque);
+    }
+  }
   SDL_SetRenderTarget(renderer_, was_target);
   SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
