@@ -1,8 +1,9 @@
 // The window renderer's shortcuts for frames that do not change: the frame signature that lets an
 // unchanged frame stay on screen, and on the software renderer the raster cache (shapes and
-// scaled pictures drawn once), the texts that keep their raster while their size animates, and
-// the parts under an opaque shape that are left out. A screen at rest must look as it did when
-// it was first drawn.
+// scaled pictures drawn once), the texts that keep their raster while their size animates, the
+// parts under an opaque shape that are left out, and frames redrawn only where they changed. A
+// screen at rest must look as it did when it was first drawn, a frame drawn in part as it would
+// be drawn whole.
 #include <gtest/gtest.h>
 
 #include "support/test_world.h"
@@ -50,10 +51,11 @@ struct FrameAtRest : ::testing::Test {
     return static_cast<TextMesh*>(tw->addComponent(*o, "TextMesh", s));
   }
   Vec2 screen(Vec2 world) { return tw->mainCamera()->worldToScreen(world, {540, 960}); }
-  // The last of `frames` frames drawn by one renderer, as a window draws them one after another.
-  std::shared_ptr<Texture> draw(int frames = 1) {
+  // The last of `frames` frames drawn by one renderer, as a window draws them one after another;
+  // each drawn whole unless it may be drawn in part.
+  std::shared_ptr<Texture> draw(int frames = 1, bool in_part = false) {
     std::shared_ptr<Texture> t;
-    for (int i = 0; i < frames; ++i) t = offscreen.render(*tw, 540, 960);
+    for (int i = 0; i < frames; ++i) t = (in_part ? partial : offscreen).render(*tw, 540, 960);
     EXPECT_TRUE(t);
     return t;
   }
@@ -62,7 +64,7 @@ struct FrameAtRest : ::testing::Test {
   }
   uint64_t signature() { return offscreen.signature(*tw, 540, 960); }
   test::TestWorld tw{test::shippedAssets()};
-  OffscreenRenderer offscreen;
+  OffscreenRenderer offscreen{false}, partial;
 };
 
 TEST_F(FrameAtRest, SignatureChangesWithWhatIsDrawnAndOnlyWithIt) {
@@ -152,6 +154,28 @@ TEST_F(FrameAtRest, WhatAnOpaqueShapeCoversIsLeftOutAndTheRestStillShows) {
     EXPECT_NEAR(static_cast<int>(red & 255), 0x20 / 2, 3);
     const uint32_t around = rgb(*px, screen({0, 3}));  // the background, dimmed
     EXPECT_NEAR(static_cast<int>(around >> 16), 0x20 / 2, 3);
+  }
+}
+
+TEST_F(FrameAtRest, AFrameRedrawnWhereItChangedEqualsTheWholeFrame) {
+  shape("back", "rect", {0, 0}, {20, 20}, "#d08040", 0);
+  shape("card", "rounded", {0, 1}, {3, 1.2f}, "#fff4e0", 1)->outlineWidth = 0.06f;
+  Sprite* ball = shape("ball", "ellipse", {-2, -2}, {0.8f, 0.8f}, "#40a060", 2);
+  TextMesh* score = text("score", "0", {1.5f, -3}, 3);
+  draw(3, true);
+  for (int i = 1; i <= 12; ++i) {
+    ball->gameObject().setLocalPosition({-2 + 0.3f * i, -2 + 0.25f * i, 0});  // over the card
+    if (i % 4 == 0) score->text = std::to_string(i);
+    const auto part = draw(1, true);
+    SCOPED_TRACE("frame " + std::to_string(i));
+    EXPECT_GT(partial.passes(), 0) << "drawn in part";
+    OffscreenRenderer fresh(false);
+    const auto whole = fresh.render(*tw, 540, 960);
+    ASSERT_TRUE(whole);
+    long differ = 0;
+    for (size_t k = 0; k < whole->rgba.size(); ++k)
+      differ += std::abs(whole->rgba[k] - part->rgba[k]) > 24;
+    EXPECT_LT(differ, 40) << "only edges drawn from the raster cache instead of triangles";
   }
 }
 

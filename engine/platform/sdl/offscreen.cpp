@@ -24,9 +24,12 @@ struct OffscreenRenderer::Impl {
   SDL_Surface* surface = nullptr;
   SDL_Renderer* renderer = nullptr;
   std::unique_ptr<FrameRenderer> frame;
+  bool partial = true;
 };
 
-OffscreenRenderer::OffscreenRenderer() : impl_(std::make_unique<Impl>()) {}
+OffscreenRenderer::OffscreenRenderer(bool partial) : impl_(std::make_unique<Impl>()) {
+  impl_->partial = partial;
+}
 OffscreenRenderer::~OffscreenRenderer() = default;
 
 std::shared_ptr<Texture> OffscreenRenderer::render(World& world, int width, int height,
@@ -47,6 +50,7 @@ std::shared_ptr<Texture> OffscreenRenderer::render(World& world, int width, int 
     m.renderer = SDL_CreateSoftwareRenderer(m.surface);
     if (!m.renderer) return fail(std::string("no software renderer: ") + SDL_GetError());
     m.frame = std::make_unique<FrameRenderer>(m.renderer);
+    m.frame->setKeepsPixels(m.partial);  // the surface holds the last frame
   }
   m.frame->render(world, fitGameArea(width, height));
   auto tex = std::make_shared<Texture>();
@@ -67,6 +71,10 @@ int OffscreenRenderer::items() const {
 int OffscreenRenderer::drawCalls() const {
   return impl_->frame ? impl_->frame->stats().draw_calls : 0;
 }
+int OffscreenRenderer::passes() const {
+  return impl_->frame ? impl_->frame->stats().passes : 0;
+}
+
 int OffscreenRenderer::rasters() const {
   return impl_->frame ? impl_->frame->stats().rasters : 0;
 }

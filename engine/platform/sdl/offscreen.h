@@ -13,7 +13,8 @@ struct Texture;
 
 class OffscreenRenderer {
  public:
-  OffscreenRenderer();
+  // partial: a frame after the first redraws only what changed (the surface keeps the last one).
+  explicit OffscreenRenderer(bool partial = true);
   ~OffscreenRenderer();
   OffscreenRenderer(const OffscreenRenderer&) = delete;
   OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
@@ -27,6 +28,7 @@ class OffscreenRenderer {
   int items() const;
   int drawCalls() const;
   int rasters() const;
+  int passes() const;  // boxes redrawn of a frame drawn in part (0: drawn whole)
   int textsRasterised() const;
   // What render() would draw, as FrameRenderer::prepare() tells it (equal: the same frame).
   uint64_t signature(World& world, int width, int height);
