@@ -1,10 +1,19 @@
 // sorvane: the game. Opens a window, or runs headless on a virtual clock for tests and scripts.
 #include <iostream>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "app/app.h"
 
 int main(int argc, char** argv) {
   using namespace sorvane;
+#ifdef __GLIBC__
+  // Pictures, rasters and surfaces are large blocks made and freed screen by screen. A fixed
+  // threshold keeps each in its own mapping, given back when it is freed, where glibc's moving
+  // threshold would put them on the heap once one was freed, to fragment it and stay resident.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   std::vector<std::string> args(argv + 1, argv + argc);
   ParsedOptions parsed = parseOptions(args);
   if (!parsed.options) {

@@ -100,6 +100,7 @@ int main(int argc, char** argv) {
       surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_RGB888);
       renderer = SDL_CreateSoftwareRenderer(surface);
       frame = std::make_unique<FrameRenderer>(renderer);
+      frame->setKeepsPixels(true);  // the surface keeps the last frame, as a window's does
     }
     {
       GameSession session;

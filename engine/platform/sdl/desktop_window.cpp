@@ -1,6 +1,7 @@
 #include "engine/platform/sdl/desktop_window.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -173,6 +174,15 @@ struct DesktopWindow::Impl {
 
 namespace {
 
+// Whether the system has a graphics device to draw with; on Linux, a DRM device node.
+bool graphicsDevice() {
+#ifdef __linux__
+  return ::access("/dev/dri", F_OK) == 0;
+#else
+  return true;
+#endif
+}
+
 // Whether the renderer's OpenGL is one of Mesa's processor rasterisers.
 bool rasterisesOnTheProcessor(SDL_Renderer* renderer) {
   SDL_RendererInfo info;
@@ -222,7 +232,11 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const WindowOptions& o, std::
     why = std::string("no window: ") + SDL_GetError();
     return nullptr;
   }
-  m->renderer = SDL_CreateRenderer(m->window, -1, SDL_RENDERER_ACCELERATED);
+  // Without a graphics device OpenGL would be drawn by the processor: not even tried.
+  if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER) && !graphicsDevice())
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  else
+    m->renderer = SDL_CreateRenderer(m->window, -1, SDL_RENDERER_ACCELERATED);
   if (m->renderer && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) &&
       rasterisesOnTheProcessor(m->renderer)) {
     // OpenGL drawn by the processor (no graphics card, a virtual display): SDL's own software

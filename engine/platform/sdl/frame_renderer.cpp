@@ -118,7 +118,9 @@ void FrameRenderer::drawPrepared() {
   shown_valid_ = true;
 
   texts_.endFrame();
-  images_.endFrame();
+  std::vector<SDL_Texture*> gone;
+  images_.endFrame(&gone);
+  for (SDL_Texture* t : gone) rasters_.forget(t);
   rasters_.endFrame();
   fonts_.trim();
   stats_.items = static_cast<int>(items_.size());

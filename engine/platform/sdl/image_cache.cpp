@@ -2,6 +2,8 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/texture.h"
@@ -19,7 +21,7 @@ void prepare(SDL_Texture* t) {
 
 ImageCache::~ImageCache() {
   for (auto& [k, v] : named_)
-    if (v.texture) SDL_DestroyTexture(v.texture);
+    if (v.image.texture) SDL_DestroyTexture(v.image.texture);
   for (auto& [k, v] : uploaded_)
     if (v.image.texture) SDL_DestroyTexture(v.image.texture);
 }
@@ -27,7 +29,8 @@ ImageCache::~ImageCache() {
 const ImageTexture* ImageCache::byName(const std::string& name, Resources& resources, Log& log) {
   auto it = named_.find(name);
   if (it == named_.end()) {
-    ImageTexture img;
+    Named named;
+    ImageTexture& img = named.image;
     const std::string path = resources.imagePath(name);
     SDL_Surface* s = path.empty() ? nullptr : IMG_Load(path.c_str());
     if (s) {
@@ -40,9 +43,12 @@ const ImageTexture* ImageCache::byName(const std::string& name, Resources& resou
     if (!img.texture)
       log.warning("image \"" + name + "\" cannot be read" +
                   (path.empty() ? "" : " (" + path + ")"));
-    it = named_.emplace(name, img).first;
+    named.bytes = static_cast<size_t>(img.width) * img.height * 4;
+    bytes_ += named.bytes;
+    it = named_.emplace(name, named).first;
   }
-  return it->second.texture ? &it->second : nullptr;
+  it->second.last_used = frame_;
+  return it->second.image.texture ? &it->second.image : nullptr;
 }
 
 const ImageTexture* ImageCache::of(const std::shared_ptr<Texture>& texture) {
@@ -72,15 +78,31 @@ const ImageTexture* ImageCache::of(const std::shared_ptr<Texture>& texture) {
   return it->second.image.texture ? &it->second.image : nullptr;
 }
 
-void ImageCache::endFrame() {
+void ImageCache::endFrame(std::vector<SDL_Texture*>* gone) {
   for (auto it = uploaded_.begin(); it != uploaded_.end();) {
     if (it->second.source.expired()) {
+      if (gone) gone->push_back(it->second.image.texture);
       if (it->second.image.texture) SDL_DestroyTexture(it->second.image.texture);
       it = uploaded_.erase(it);
     } else {
       ++it;
     }
   }
+  if (bytes_ > kBudget) {
+    std::vector<std::pair<uint64_t, std::string>> old;
+    for (auto& [name, n] : named_)
+      if (n.last_used < frame_ && n.image.texture) old.emplace_back(n.last_used, name);
+    std::sort(old.begin(), old.end());
+    for (auto& [used, name] : old) {
+      if (bytes_ <= kBudget * 3 / 4) break;
+      auto it = named_.find(name);
+      if (gone) gone->push_back(it->second.image.texture);
+      SDL_DestroyTexture(it->second.image.texture);
+      bytes_ -= it->second.bytes;
+      named_.erase(it);
+    }
+  }
+  ++frame_;
 }
 
 }  // namespace sorvane

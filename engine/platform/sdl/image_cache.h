@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace sorvane {
 
@@ -29,15 +30,28 @@ class ImageCache {
   // "Art/heart" from the assets; null (logged once per name) when it cannot be read.
   const ImageTexture* byName(const std::string& name, Resources& resources, Log& log);
   const ImageTexture* of(const std::shared_ptr<Texture>& texture);
-  void endFrame();  // lets go of textures whose engine Texture is gone
+  // Lets go of textures whose engine Texture is gone, and over the budget of the least recently
+  // drawn pictures by name (read again when next drawn); those go into gone, for the caches of
+  // what was made from them.
+  void endFrame(std::vector<SDL_Texture*>* gone = nullptr);
+  size_t bytes() const { return bytes_; }
 
  private:
   struct Uploaded {
     std::weak_ptr<Texture> source;
     ImageTexture image;
   };
+  struct Named {
+    ImageTexture image;
+    size_t bytes = 0;
+    uint64_t last_used = 0;
+  };
+  static constexpr size_t kBudget = 24u << 20;  // bytes of pictures by name kept
+
   SDL_Renderer* renderer_;
-  std::map<std::string, ImageTexture> named_;
+  std::map<std::string, Named> named_;
+  size_t bytes_ = 0;
+  uint64_t frame_ = 1;
   std::map<const Texture*, Uploaded> uploaded_;
 };
 

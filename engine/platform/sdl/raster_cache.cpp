@@ -49,9 +49,10 @@ Raster RasterCache::find(uint64_t key, SDL_Rect at, bool& make) {
   return {};
 }
 
-void RasterCache::keep(uint64_t key, SDL_Texture* texture, SDL_Rect at) {
+void RasterCache::keep(uint64_t key, SDL_Texture* texture, SDL_Rect at, SDL_Texture* source) {
   Entry& e = entries_[key];
   e.texture = texture;
+  e.source = source;
   e.bytes = static_cast<size_t>(at.w) * at.h * 4;
   e.last_used = frame_;
   bytes_ += e.bytes;
@@ -183,8 +184,20 @@ Raster RasterCache::picture(SDL_Texture* source, SDL_FRect box, bool flip_x, boo
   SDL_SetRenderTarget(renderer_, was_target);
   SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  keep(h.value(), texture, at);
+  keep(h.value(), texture, at, source);
   return {texture, at};
+}
+
+void RasterCache::forget(SDL_Texture* source) {
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (it->second.source == source && source) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      bytes_ -= it->second.bytes;
+      it = entries_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 Raster RasterCache::solid(SDL_Color colour, SDL_Rect at) {

@@ -34,6 +34,7 @@ class RasterCache {
   // An opaque box of one colour (no alpha channel), for drawing with an alpha modulation.
   Raster solid(SDL_Color colour, SDL_Rect at);
   void endFrame();
+  void forget(SDL_Texture* source);  // a picture's texture is gone: so are its scaled copies
 
   size_t bytes() const { return bytes_; }
   size_t size() const { return entries_.size(); }
@@ -43,12 +44,13 @@ class RasterCache {
     SDL_Texture* texture = nullptr;
     size_t bytes = 0;
     uint64_t last_used = 0;
+    SDL_Texture* source = nullptr;  // of a scaled picture
   };
-  static constexpr size_t kBudget = 32u << 20;  // bytes of pixels kept
+  static constexpr size_t kBudget = 16u << 20;  // bytes of pixels kept
   static constexpr int kMaxSide = 2048;         // larger boxes are drawn directly
 
   Raster find(uint64_t key, SDL_Rect at, bool& make);
-  void keep(uint64_t key, SDL_Texture* texture, SDL_Rect at);
+  void keep(uint64_t key, SDL_Texture* texture, SDL_Rect at, SDL_Texture* source = nullptr);
 
   SDL_Renderer* renderer_;
   std::unordered_map<uint64_t, Entry> entries_;  // no texture yet: seen once

@@ -46,7 +46,7 @@ class TextCache {
     size_t bytes = 0;
     uint64_t last_used = 0;
   };
-  static constexpr size_t kBudget = 64u << 20;  // bytes of texture memory kept for text
+  static constexpr size_t kBudget = 12u << 20;  // bytes of texture memory kept for text
 
   SDL_Renderer* renderer_;
   FontLibrary& fonts_;
