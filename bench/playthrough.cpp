@@ -8,6 +8,9 @@
 //   playthrough [--render [--slow MS]] [--repeat N]
 #include <SDL.h>
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -69,6 +72,9 @@ std::vector<Change> sceneChanges(const std::vector<Frame>& f) {
 int main(int argc, char** argv) {
   using namespace sorvane;
   using namespace sorvane::bench;
+#ifdef __GLIBC__
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);  // as the game's own main does
+#endif
   bool render = false;
   int repeat = 1;
   double slow = 0;  // with --render: frames drawn slower than this (ms) are listed on stderr
