@@ -1,22 +1,37 @@
-// The cross-promotion answer: any body decodes, or is refused, through the lookups the client
-// uses ("app_url", "image_url" as strings, and every other type the lookups know), and the
-// lookup dump logs it without trouble.
+// The cross-promotion answer: any body goes through AdRequestCompletedCallback as a successful
+// answer (then the overlay either closes or its image download is refused, since the harness
+// has no network), and through every lookup type JsonUtility_forRERE knows and its dump.
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
+#include "ads/ad_manager.h"
 #include "ads/json_utility_for_rere.h"
+#include "ads/net_status_id.h"
 #include "engine/log.h"
 #include "engine/value.h"
+#include "game/register.h"
 #include "support/fuzz_world.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace {
+
+void callback(std::string_view text) {
+  sorvane::fuzz::FuzzWorld fw(sorvane::fuzz::scratchDir());
+  sorvane::registerAdComponents(fw.registry);
+  sorvane::AdManager& manager = sorvane::AdManager::Instance(*fw);
+  fw->step();  // awake and start
+  manager.state = "requesting";
+  manager.AdRequestCompletedCallback(sorvane::NetStatusID::SUCCESS, std::string(text));
+  fw->step();  // the image routine's first step
+  fw->step();
+  if (manager.state == "requesting" || manager.state == "idle") std::abort();  // left hanging
+}
+
+void lookups(const sorvane::Value& v) {
   using sorvane::JsonUtility_forRERE;
-  auto doc = sorvane::parseJson(sorvane::fuzz::asText(data, size));
-  if (!doc.value) return 0;
   sorvane::Log log;
   log.setEcho(false);
-  const sorvane::Value& v = *doc.value;
   std::string s;
   JsonUtility_forRERE::GetData(v, "app_url", s, log);
   JsonUtility_forRERE::GetData(v, "image_url", s, log);
@@ -32,5 +47,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   JsonUtility_forRERE::GetData(v, "app_url", oi, log);
   JsonUtility_forRERE::IsKeyData(v, "app_url", log);
   JsonUtility_forRERE::DumpLog(v, "", log);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view text = sorvane::fuzz::asText(data, size);
+  callback(text);
+  auto doc = sorvane::parseJson(text);
+  if (doc.value) lookups(*doc.value);
   return 0;
 }
