@@ -1,20 +1,18 @@
 // The window loop: the same world and script runner as the headless loop, on real frames in a
 // desktop window, with screenshots taken from the window's own pixels.
-#ifdef SORVANE_HAVE_SDL
 #include <iostream>
 
 #include "app/app.h"
 #include "app/frame_times.h"
-#include "app/screenshot.h"
+#include "app/window_backend.h"
 #include "engine/platform/sdl/desktop_window.h"
-#include "engine/platform/sdl/offscreen.h"
 #include "engine/registry.h"
 #include "engine/script.h"
 #include "game/register.h"
 
 namespace sorvane {
 
-int runWindow(const AppOptions& o, WorldOptions wo) {
+int runDesktopWindow(const AppOptions& o, WorldOptions wo) {
   ScriptParse parsed;
   if (!loadScript(o, parsed)) return 1;
   ComponentRegistry registry;
@@ -66,9 +64,4 @@ int runWindow(const AppOptions& o, WorldOptions wo) {
   return exit_code;
 }
 
-std::string saveScreenshot(World& world, const std::string& dir, const std::string& name) {
-  return saveOffscreenScreenshot(world, dir, name);
-}
-
 }  // namespace sorvane
-#endif
