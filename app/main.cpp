@@ -5,6 +5,8 @@
 #endif
 
 #include "app/app.h"
+#include "engine/curl_library.h"
+#include "engine/http.h"
 
 int main(int argc, char** argv) {
   using namespace sorvane;
@@ -33,8 +35,11 @@ int main(int argc, char** argv) {
     std::cerr << "sorvane: " << why << "\n";
     return 2;
   }
+  // libcurl and its TLS libraries load while the world starts; the first transfer waits for them.
+  std::shared_ptr<CurlLibrary> curl = CurlLibrary::startLoading();
   const std::string assets = findAssetsDir(o, argv[0]);
   WorldOptions wo = makeWorldOptions(o, assets);
+  wo.http_factory = [curl](Log& log) { return makeCurlHttp(log, curl); };
   if (o.headless) return runHeadless(o, std::move(wo));
   return runWindow(o, std::move(wo));
 }

@@ -1,12 +1,13 @@
 // The libcurl backend of Http: one multi handle per world, one easy handle per transfer, all driven
-// from poll() on the caller's thread.
+// from poll() on the caller's thread. libcurl is loaded at run time (engine/curl_library.h) and
+// waited for at the first transfer; without it every transfer fails as a network error would.
 #include "engine/http.h"
-
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <utility>
 
+#include "engine/curl_api.h"
+#include "engine/curl_library.h"
 #include "engine/log.h"
 
 namespace sorvane {
@@ -44,10 +45,11 @@ class CurlRequest : public HttpRequest {
   const std::string& url() const override { return url_; }
   void dispose() override;
 
-  bool begin(CURLM* multi, const std::string& ca_file);  // false: ended at once with an error
-  void finish(CURLcode code);                            // the transfer ended; results are final
-  void abort(const std::string& why);                    // ends the transfer without a result
-  void detach() { owner_ = nullptr; }                    // the owner is going away
+  // false: ended at once with an error
+  bool begin(const CurlApi& api, CURLM* multi, const std::string& ca_file);
+  void finish(CURLcode code);          // the transfer ended; results are final
+  void abort(const std::string& why);  // ends the transfer without a result
+  void detach() { owner_ = nullptr; }  // the owner is going away
 
  private:
   static size_t onWrite(char* data, size_t size, size_t count, void* self);
@@ -55,6 +57,7 @@ class CurlRequest : public HttpRequest {
   void release();
 
   CurlHttp* owner_;
+  const CurlApi* api_ = nullptr;
   std::string url_;
   HttpOptions options_;
   CURL* easy_ = nullptr;
@@ -71,7 +74,7 @@ class CurlRequest : public HttpRequest {
 
 class CurlHttp : public Http {
  public:
-  explicit CurlHttp(Log& log);
+  CurlHttp(Log& log, std::shared_ptr<CurlLibrary> library);
   ~CurlHttp() override;
   CurlHttp(const CurlHttp&) = delete;
   CurlHttp& operator=(const CurlHttp&) = delete;
@@ -86,7 +89,12 @@ class CurlHttp : public Http {
   Log& log() { return log_; }
 
  private:
+  bool start();  // the library and the transfer set, at the first transfer; false without them
+
   Log& log_;
+  std::shared_ptr<CurlLibrary> library_;
+  const CurlApi* api_ = nullptr;
+  bool started_ = false;
   CURLM* multi_ = nullptr;
   std::string ca_file_;
   std::vector<CurlRequest*> active_;  // in flight; owned by their callers
@@ -111,34 +119,43 @@ size_t CurlRequest::onWrite(char* data, size_t size, size_t count, void* self) {
   return n;
 }
 
-bool CurlRequest::begin(CURLM* multi, const std::string& ca_file) {
-  easy_ = curl_easy_init();
+bool CurlRequest::begin(const CurlApi& api, CURLM* multi, const std::string& ca_file) {
+  api_ = &api;
+  easy_ = api.easy_init();
   if (!easy_) {
     end("cannot create a transfer");
     return false;
   }
-  curl_easy_setopt(easy_, CURLOPT_URL, url_.c_str());
-  curl_easy_setopt(easy_, CURLOPT_PRIVATE, this);
-  curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, curl_error_);
-  curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlRequest::onWrite);
-  curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
-  curl_easy_setopt(easy_, CURLOPT_USERAGENT, "sorvane/" SORVANE_VERSION);
-  curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, options_.allow_http ? "http,https" : "https");
-  // A redirect never downgrades to plain http, whatever the first URL was allowed to be.
-  curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-  curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, kMaxRedirects);
-  curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!ca_file.empty()) curl_easy_setopt(easy_, CURLOPT_CAINFO, ca_file.c_str());
+  api.easy_setopt(easy_, CURLOPT_URL, url_.c_str());
+  api.easy_setopt(easy_, CURLOPT_PRIVATE, this);
+  api.easy_setopt(easy_, CURLOPT_ERRORBUFFER, curl_error_);
+  api.easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlRequest::onWrite);
+  api.easy_setopt(easy_, CURLOPT_WRITEDATA, this);
+  api.easy_setopt(easy_, CURLOPT_USERAGENT, "sorvane/" SORVANE_VERSION);
+  api.easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
+  api.easy_setopt(easy_, CURLOPT_MAXREDIRS, kMaxRedirects);
+  // The scheme and trust settings must all take: the libcurl found at run time may be older than
+  // the one built against, and one that refuses them would fetch without them.
+  const bool safe =
+      api.easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, options_.allow_http ? "http,https" : "https") ==
+          CURLE_OK &&
+      // A redirect never downgrades to plain http, whatever the first URL was allowed to be.
+      api.easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "https") == CURLE_OK &&
+      api.easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
+      api.easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
+      (ca_file.empty() || api.easy_setopt(easy_, CURLOPT_CAINFO, ca_file.c_str()) == CURLE_OK);
+  if (!safe) {
+    end("the HTTP library refuses the scheme or trust settings");
+    return false;
+  }
   // Trust comes from the CA file alone, without the hashed certificate folder: curl then parses
   // the bundle once and keeps it for every later transfer, instead of once per connection.
-  curl_easy_setopt(easy_, CURLOPT_CAPATH, nullptr);
+  api.easy_setopt(easy_, CURLOPT_CAPATH, nullptr);
   // Refuses a declared length at once; the write callback catches bodies of unknown length.
-  curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options_.max_body));
-  if (options_.timeout_ms > 0) curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, options_.timeout_ms);
+  api.easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options_.max_body));
+  if (options_.timeout_ms > 0) api.easy_setopt(easy_, CURLOPT_TIMEOUT_MS, options_.timeout_ms);
 
-  if (curl_multi_add_handle(multi, easy_) != CURLM_OK) {
+  if (api.multi_add_handle(multi, easy_) != CURLM_OK) {
     end("cannot start the transfer");
     return false;
   }
@@ -147,12 +164,12 @@ bool CurlRequest::begin(CURLM* multi, const std::string& ca_file) {
 }
 
 void CurlRequest::finish(CURLcode code) {
-  curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status_);
+  api_->easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status_);
   std::string error;
   if (too_large_ || code == CURLE_FILESIZE_EXCEEDED) {
     error = "body too large";
   } else if (code != CURLE_OK) {
-    error = curl_error_[0] ? curl_error_ : curl_easy_strerror(code);
+    error = curl_error_[0] ? curl_error_ : api_->easy_strerror(code);
   } else if (status_ >= 400) {
     error = "HTTP " + std::to_string(status_);
   }
@@ -185,16 +202,28 @@ void CurlRequest::end(const std::string& error) {
 
 void CurlRequest::release() {
   if (!easy_) return;
-  if (multi_) curl_multi_remove_handle(multi_, easy_);
-  curl_easy_cleanup(easy_);
+  if (multi_) api_->multi_remove_handle(multi_, easy_);
+  api_->easy_cleanup(easy_);
   easy_ = nullptr;
   multi_ = nullptr;
 }
 
-CurlHttp::CurlHttp(Log& log) : log_(log) {
-  curl_global_init(CURL_GLOBAL_DEFAULT);  // reference-counted; paired with the cleanup below
-  multi_ = curl_multi_init();
+CurlHttp::CurlHttp(Log& log, std::shared_ptr<CurlLibrary> library)
+    : log_(log), library_(std::move(library)) {}
+
+bool CurlHttp::start() {
+  if (started_) return multi_ != nullptr;
+  started_ = true;
+  api_ = library_ ? library_->api() : nullptr;
+  if (!api_) {
+    log_.warning("http: libcurl cannot be loaded (" +
+                 (library_ ? library_->error() : std::string("none given")) +
+                 "); every transfer fails");
+    return false;
+  }
+  multi_ = api_->multi_init();
   if (!multi_) log_.warning("http: cannot create the transfer set");
+  return multi_ != nullptr;
 }
 
 CurlHttp::~CurlHttp() {
@@ -203,8 +232,7 @@ CurlHttp::~CurlHttp() {
     request->detach();
     request->abort("aborted");
   }
-  if (multi_) curl_multi_cleanup(multi_);
-  curl_global_cleanup();
+  if (multi_) api_->multi_cleanup(multi_);
 }
 
 void CurlHttp::setCaFile(const std::string& path) {
@@ -212,16 +240,16 @@ void CurlHttp::setCaFile(const std::string& path) {
   // The transfer set keeps the CA file it parsed (by name); an idle set is made anew so that the
   // file is read again, even under the same name.
   if (!active_.empty() || !multi_) return;
-  curl_multi_cleanup(multi_);
-  multi_ = curl_multi_init();
+  api_->multi_cleanup(multi_);
+  multi_ = api_->multi_init();
   if (!multi_) log_.warning("http: cannot create the transfer set");
 }
 
 std::shared_ptr<HttpRequest> CurlHttp::get(const std::string& url, const HttpOptions& options) {
   auto request = std::make_shared<CurlRequest>(*this, url, options);
-  if (!multi_) {
-    request->abort("no transfer set");
-  } else if (request->begin(multi_, ca_file_)) {
+  if (!start()) {
+    request->abort(api_ ? "no transfer set" : "no HTTP library");
+  } else if (request->begin(*api_, multi_, ca_file_)) {
     active_.push_back(request.get());
   } else {
     log_.warning("http: GET " + loggableUrl(url) + " failed: " + request->error());
@@ -236,12 +264,12 @@ void CurlHttp::forget(CurlRequest* request) {
 void CurlHttp::poll() {
   if (active_.empty()) return;
   int running = 0;
-  curl_multi_perform(multi_, &running);
+  api_->multi_perform(multi_, &running);
   int left = 0;
-  while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+  while (CURLMsg* message = api_->multi_info_read(multi_, &left)) {
     if (message->msg != CURLMSG_DONE) continue;
     CurlRequest* request = nullptr;
-    curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &request);
+    api_->easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &request);
     if (!request) continue;
     const CURLcode code = message->data.result;  // read before finish() frees the message's handle
     forget(request);
@@ -251,13 +279,17 @@ void CurlHttp::poll() {
 
 void CurlHttp::wait(int max_ms) {
   if (active_.empty() || max_ms <= 0) return;
-  curl_multi_poll(multi_, nullptr, 0, max_ms, nullptr);
+  api_->multi_poll(multi_, nullptr, 0, max_ms, nullptr);
 }
 
 }  // namespace
 
+std::unique_ptr<Http> makeCurlHttp(Log& log, std::shared_ptr<CurlLibrary> library) {
+  return std::make_unique<CurlHttp>(log, std::move(library));
+}
+
 std::unique_ptr<Http> makeCurlHttp(Log& log) {
-  return std::make_unique<CurlHttp>(log);
+  return makeCurlHttp(log, CurlLibrary::startLoading());
 }
 
 }  // namespace sorvane

@@ -10,6 +10,7 @@
 
 namespace sorvane {
 
+class CurlLibrary;
 class Log;
 
 struct HttpOptions {
@@ -44,6 +45,8 @@ class Http {
   virtual void setCaFile(const std::string& path) = 0;  // empty: the system's CA bundle
 };
 
+// library: a libcurl already loading (CurlLibrary::startLoading); without one, loading starts here.
+std::unique_ptr<Http> makeCurlHttp(Log& log, std::shared_ptr<CurlLibrary> library);
 std::unique_ptr<Http> makeCurlHttp(Log& log);
 #ifdef __EMSCRIPTEN__
 std::unique_ptr<Http> makeFetchHttp(Log& log);  // emscripten_fetch; engine/platform/web
