@@ -225,6 +225,11 @@ void FrameRenderer::drawSprite(const DrawItem& item, const View& view) {
       SDL_RenderFillRect(renderer_, &v);
       return;
     }
+    if ((s.shape == Sprite::Shape::Rect || s.shape == Sprite::Shape::RoundedRect) &&
+        drawSliced(c, hw, hh,
+                   s.shape == Sprite::Shape::Rect ? 0 : s.cornerRadius * min_scale * view.ppu,
+                   toSdl(s.color, 1), toSdl(s.outlineColor, 1), width, channel(item.alpha)))
+      return;
     const Raster r = rasters_.shape(path, toSdl(s.color, 1), toSdl(s.outlineColor, 1), width);
     if (r.texture) return copyAround(r, {255, 255, 255, channel(item.alpha)}, cover_);
   }

@@ -68,6 +68,10 @@ class FrameRenderer {
   void drawToast(const Toast& toast, GameArea area);
   void copy(const Raster& r, SDL_Color colour);
   void copyAround(const Raster& r, SDL_Color colour, SDL_Rect hole);
+  // A large (rounded) rectangle centred on a whole pixel, as pieces of a small raster and a fill;
+  // false when it is too small for that.
+  bool drawSliced(SDL_FPoint centre, float half_w, float half_h, float radius, SDL_Color fill,
+                  SDL_Color outline, float width, Uint8 alpha);
   void boxes(const DrawItem& item, const View& view, SDL_FRect& box, SDL_FRect& solid) const;
   void findHidden(const View& view);
   View makeView(World& world, GameArea area, Color& background) const;

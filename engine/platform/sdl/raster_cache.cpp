@@ -58,7 +58,8 @@ void RasterCache::keep(uint64_t key, SDL_Texture* texture, SDL_Rect at, SDL_Text
   bytes_ += e.bytes;
 }
 
-Raster RasterCache::shape(const Path& path, SDL_Color fill, SDL_Color outline, float width) {
+Raster RasterCache::shape(const Path& path, SDL_Color fill, SDL_Color outline, float width,
+                          bool at_once) {
   if (path.size() < 3) return {};
   float x0 = path[0].x, y0 = path[0].y, x1 = x0, y1 = y0;
   for (const SDL_FPoint& p : path) {
@@ -86,7 +87,7 @@ Raster RasterCache::shape(const Path& path, SDL_Color fill, SDL_Color outline, f
   }
   bool make = false;
   Raster r = find(h.value(), at, make);
-  if (r.texture || !make) return r;
+  if (r.texture || !(make || at_once)) return r;
 
   SDL_Surface* surface =
       SDL_CreateRGBSurfaceWithFormat(0, at.w, at.h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -110,7 +111,10 @@ Raster RasterCache::shape(const Path& path, SDL_Color fill, SDL_Color outline, f
     }
     SDL_RenderFlush(soft);
     texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    if (texture) {
+      SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);  // an edge row stretched repeats
+    }
     SDL_DestroyRenderer(soft);
   }
   if (surface) SDL_FreeSurface(surface);

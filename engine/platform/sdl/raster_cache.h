@@ -27,8 +27,10 @@ class RasterCache {
   RasterCache& operator=(const RasterCache&) = delete;
 
   // The outline filled (and edged, width > 0) as fillOutlined() draws it, in full colour; the
-  // caller sets the alpha modulation. Empty texture: draw it as triangles this frame.
-  Raster shape(const Path& path, SDL_Color fill, SDL_Color outline, float width);
+  // caller sets the alpha modulation. Empty texture: draw it as triangles this frame. At once:
+  // made on first sight (small shapes that stand for a larger one).
+  Raster shape(const Path& path, SDL_Color fill, SDL_Color outline, float width,
+               bool at_once = false);
   // The picture scaled to the box (whole pixels; flipped on an axis when asked).
   Raster picture(SDL_Texture* source, SDL_FRect box, bool flip_x, bool flip_y);
   // An opaque box of one colour (no alpha channel), for drawing with an alpha modulation.

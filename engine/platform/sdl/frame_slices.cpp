@@ -1,0 +1,94 @@
+// Large rectangles and rounded rectangles (panels, cards, curtains) on the software renderer, as
+// nine pieces: the corners and one row and column of each edge come from a small raster of the
+// same shape, and the inside is one filled box. A panel then costs about its fill (the cheapest
+// thing the software renderer does) whether it rests or grows, and its cache entry is small.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/platform/sdl/frame_view.h"
+
+namespace sorvane {
+
+namespace {
+
+// Both sides at least this many pixels; smaller shapes are drawn or kept whole.
+constexpr float kSliceMin = 160;
+
+// The box less the hole, as up to four bands.
+int around(const SDL_Rect& box, const SDL_Rect& hole, SDL_Rect out[4]) {
+  SDL_Rect cut;
+  if (hole.w <= 0 || hole.h <= 0 || !SDL_IntersectRect(&box, &hole, &cut)) {
+    out[0] = box;
+    return 1;
+  }
+  const SDL_Rect bands[4] = {{box.x, box.y, box.w, cut.y - box.y},
+                             {box.x, cut.y + cut.h, box.w, box.y + box.h - cut.y - cut.h},
+                             {box.x, cut.y, cut.x - box.x, cut.h},
+                             {cut.x + cut.w, cut.y, box.x + box.w - cut.x - cut.w, cut.h}};
+  int n = 0;
+  for (const SDL_Rect& b : bands)
+    if (b.w > 0 && b.h > 0) out[n++] = b;
+  return n;
+}
+
+}  // namespace
+
+bool FrameRenderer::drawSliced(SDL_FPoint c, float hw, float hh, float radius, SDL_Color fill,
+                               SDL_Color outline, float width, Uint8 alpha) {
+  hw = std::fabs(hw);
+  hh = std::fabs(hh);
+  if (2 * hw < kSliceMin || 2 * hh < kSliceMin) return false;
+  // Sizes to an eighth of a pixel, so a growing panel meets the same few small rasters again.
+  hw = std::round(hw * 8) / 8;
+  hh = std::round(hh * 8) / 8;
+  radius = std::clamp(radius, 0.0f, std::min(hw, hh));
+  if (radius < 0.5f) radius = 0;
+  if (width <= 0 || outline.a == 0) width = 0;
+  // The small shape is the large one less whole pixels each way, so its edges fall on the same
+  // fractions of a pixel; it keeps the corners, the edges' soft fall-off and a little straight.
+  const float edge = std::max(radius, width) + 4;
+  const int kx = static_cast<int>(std::floor(hw - edge)),
+            ky = static_cast<int>(std::floor(hh - edge));
+  if (kx < 1 || ky < 1) return false;
+  const float sw = hw - static_cast<float>(kx), sh = hh - static_cast<float>(ky);
+  const Path path = radius > 0 ? roundedRectPath(c, sw, sh, radius) : rectPath(c, sw, sh);
+  const Raster small = rasters_.shape(path, fill, outline, width, true);
+  if (!small.texture) return false;
+
+  batch_.flush();  // what was batched before lies under it
+  const SDL_Rect& s = small.at;
+  const int mx = s.w / 2, my = s.h / 2;  // the straight column and row of the small raster
+  // Source and destination spans, along x then y: before the middle, the middle stretched, after.
+  const int src_x[4] = {0, mx, mx + 1, s.w}, src_y[4] = {0, my, my + 1, s.h};
+  const int dst_x[4] = {s.x - kx, s.x - kx + mx, s.x + kx + mx + 1, s.x + kx + s.w};
+  const int dst_y[4] = {s.y - ky, s.y - ky + my, s.y + ky + my + 1, s.y + ky + s.h};
+  SDL_SetTextureColorMod(small.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(small.texture, alpha);
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      if (i == 1 && j == 1) continue;
+      const SDL_Rect src{src_x[i], src_y[j], src_x[i + 1] - src_x[i], src_y[j + 1] - src_y[j]};
+      const SDL_Rect dst{dst_x[i], dst_y[j], dst_x[i + 1] - dst_x[i], dst_y[j + 1] - dst_y[j]};
+      SDL_Rect cut;
+      if (src.w <= 0 || src.h <= 0) continue;
+      if (cover_.w > 0 && SDL_IntersectRect(&dst, &cover_, &cut) && cut.w == dst.w &&
+          cut.h == dst.h)
+        continue;  // under an opaque shape drawn later
+      SDL_RenderCopy(renderer_, small.texture, &src, &dst);
+    }
+  // The inside is the fill colour throughout.
+  const Uint8 a = static_cast<Uint8>((fill.a * alpha + 127) / 255);
+  if (a > 0) {
+    const SDL_Rect inside{dst_x[1], dst_y[1], dst_x[2] - dst_x[1], dst_y[2] - dst_y[1]};
+    SDL_Rect bands[4];
+    const int n = around(inside, cover_, bands);
+    SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, fill.r, fill.g, fill.b, a);
+    SDL_RenderFillRects(renderer_, bands, n);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  }
+  stats_.rasters += 1;
+  return true;
+}
+
+}  // namespace sorvane
