@@ -84,13 +84,13 @@ for f in /usr/bin/sorvane /usr/bin/sorvane-devserver /usr/share/sorvane/Scenes/M
   /usr/share/sorvane/Scripts/demo.script /usr/share/applications/sorvane.desktop \
   /usr/share/icons/hicolor/64x64/apps/sorvane.png /usr/share/icons/hicolor/128x128/apps/sorvane.png \
   /usr/share/icons/hicolor/256x256/apps/sorvane.png /usr/share/man/man6/sorvane.6.gz \
-  /usr/share/man/man6/sorvane-devserver.6.gz; do
+  /usr/share/man/man6/sorvane-devserver.6.gz /usr/lib/sorvane/sorvane-window.so; do
   [ -e "$f" ] || fail "missing $f"
 done
 
 # --- every library the binaries load directly comes from a package in Depends ------------------
 depends=$(dpkg-query -W -f='${Depends}' sorvane | tr ',' '\n' | sed 's/^ *//; s/[ (].*//')
-for bin in /usr/bin/sorvane /usr/bin/sorvane-devserver; do
+for bin in /usr/bin/sorvane /usr/bin/sorvane-devserver /usr/lib/sorvane/sorvane-window.so; do
   for soname in $(readelf -d "$bin" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
     path=$(ldd "$bin" | awk -v s="$soname" '$1 == s { print $3 }')
     if [ -z "$path" ] || [ ! -e "$path" ]; then fail "$bin: $soname is not found"; fi
@@ -102,6 +102,8 @@ for bin in /usr/bin/sorvane /usr/bin/sorvane-devserver; do
     grep -qx "$pkg" <<<"$depends" || fail "$bin needs $soname from $pkg, which Depends does not list"
   done
 done
+# libcurl is loaded at run time, so no binary names it.
+grep -qx libcurl4 <<<"$depends" || fail "Depends does not list libcurl4"
 say "Depends covers every library the binaries load"
 
 # --- the installed game plays the demo against the installed data server ------------------------
