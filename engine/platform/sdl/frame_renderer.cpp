@@ -152,7 +152,12 @@ void FrameRenderer::drawItems(const View& view) {
 
 const ImageTexture* FrameRenderer::picture(const std::shared_ptr<Texture>& texture,
                                            const std::string& image) {
-  if (texture) return images_.of(texture);
+  if (texture) {
+    std::vector<SDL_Texture*> replaced;
+    const ImageTexture* t = images_.of(texture, &replaced);
+    for (SDL_Texture* gone : replaced) rasters_.forget(gone);
+    return t;
+  }
   if (image.empty()) return nullptr;
   return images_.byName(image, world_->resources(), world_->log());
 }
@@ -176,7 +181,7 @@ void FrameRenderer::drawSprite(const DrawItem& item, const View& view) {
     case Sprite::Shape::Image: {
       const ImageTexture* tex = picture(s.texture, s.image);
       if (!tex) return;
-      if (software_ && !s.texture) {  // run-time pictures may change under the same address
+      if (software_) {
         const Raster r = rasters_.picture(
             tex->texture,
             {c.x - std::fabs(hw), c.y - std::fabs(hh), 2 * std::fabs(hw), 2 * std::fabs(hh)},
@@ -320,11 +325,25 @@ void FrameRenderer::drawUIImage(const DrawItem& item, const View& view) {
   if (!view.shows(c.x - hw, c.y - hh, c.x + hw, c.y + hh)) return;
   const SDL_Color colour = toSdl(u.color, item.alpha);
   if (const ImageTexture* tex = picture(u.texture, u.image)) {
+    if (software_) {
+      const Raster r = rasters_.picture(tex->texture, {c.x - hw, c.y - hh, 2 * hw, 2 * hh},
+                                        item.scale.x < 0, item.scale.y < 0);
+      if (r.texture) return copyAround(r, colour, cover_);
+    }
     SDL_FPoint q[4];
     corners(q, c.x - hw, c.y - hh, 2 * hw, 2 * hh, c.x, c.y, item.scale);
     drawQuad(batch_, tex->texture, q, {0, 0, 1, 1}, colour);
-  } else if (u.image.empty()) {
-    fillPath(batch_, rectPath(c, hw, hh), colour);  // an image with no picture is a tinted box
+  } else if (u.image.empty()) {  // an image with no picture is a tinted box
+    if (software_) {             // as a rectangle sprite is drawn
+      const SDL_FPoint p{std::round(c.x), std::round(c.y)};
+      const SDL_Rect& v = view.clip;
+      if (p.x - hw <= v.x && p.y - hh <= v.y && p.x + hw >= v.x + v.w && p.y + hh >= v.y + v.h) {
+        const Raster r = rasters_.solid({colour.r, colour.g, colour.b, 255}, view.full);
+        if (r.texture) return copyAround(r, {255, 255, 255, colour.a}, cover_);
+      }
+      if (drawSliced(p, hw, hh, 0, toSdl(u.color, 1), {}, 0, channel(item.alpha))) return;
+    }
+    fillPath(batch_, rectPath(c, hw, hh), colour);
   }
 }
 

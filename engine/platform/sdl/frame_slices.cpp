@@ -82,10 +82,26 @@ bool FrameRenderer::drawSliced(SDL_FPoint c, float hw, float hh, float radius, S
     const SDL_Rect inside{dst_x[1], dst_y[1], dst_x[2] - dst_x[1], dst_y[2] - dst_y[1]};
     SDL_Rect bands[4];
     const int n = around(inside, cover_, bands);
-    SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, fill.r, fill.g, fill.b, a);
-    SDL_RenderFillRects(renderer_, bands, n);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // Faded, from an opaque box of the colour copied with an alpha: several times faster than a
+    // blended fill. Its size rounds up so a panel that grows as it fades keeps one.
+    const Raster box =
+        a == 255 ? Raster{}
+                 : rasters_.solid({fill.r, fill.g, fill.b, 255},
+                                  {0, 0, (inside.w + 63) / 64 * 64, (inside.h + 63) / 64 * 64});
+    if (box.texture) {
+      SDL_SetTextureColorMod(box.texture, 255, 255, 255);
+      SDL_SetTextureAlphaMod(box.texture, a);
+      SDL_SetTextureBlendMode(box.texture, SDL_BLENDMODE_BLEND);
+      for (int k = 0; k < n; ++k) {
+        const SDL_Rect src{0, 0, bands[k].w, bands[k].h};
+        SDL_RenderCopy(renderer_, box.texture, &src, &bands[k]);
+      }
+    } else {
+      SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(renderer_, fill.r, fill.g, fill.b, a);
+      SDL_RenderFillRects(renderer_, bands, n);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    }
   }
   stats_.rasters += 1;
   return true;

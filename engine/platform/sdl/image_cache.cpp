@@ -51,13 +51,15 @@ const ImageTexture* ImageCache::byName(const std::string& name, Resources& resou
   return it->second.image.texture ? &it->second.image : nullptr;
 }
 
-const ImageTexture* ImageCache::of(const std::shared_ptr<Texture>& texture) {
+const ImageTexture* ImageCache::of(const std::shared_ptr<Texture>& texture,
+                                   std::vector<SDL_Texture*>* replaced) {
   if (!texture || texture->width <= 0 || texture->height <= 0 ||
       texture->rgba.size() != static_cast<size_t>(texture->width) * texture->height * 4)
     return nullptr;
   auto it = uploaded_.find(texture.get());
   // A new Texture at the address of one that died is not the same picture.
   if (it != uploaded_.end() && it->second.source.lock() != texture) {
+    if (replaced) replaced->push_back(it->second.image.texture);
     if (it->second.image.texture) SDL_DestroyTexture(it->second.image.texture);
     uploaded_.erase(it);
     it = uploaded_.end();

@@ -29,7 +29,10 @@ class ImageCache {
 
   // "Art/heart" from the assets; null (logged once per name) when it cannot be read.
   const ImageTexture* byName(const std::string& name, Resources& resources, Log& log);
-  const ImageTexture* of(const std::shared_ptr<Texture>& texture);
+  // A texture let go because a new Texture took its engine address goes into replaced, for the
+  // caches of what was made from it (its successor may get the same SDL address).
+  const ImageTexture* of(const std::shared_ptr<Texture>& texture,
+                         std::vector<SDL_Texture*>* replaced = nullptr);
   // Lets go of textures whose engine Texture is gone, and over the budget of the least recently
   // drawn pictures by name (read again when next drawn); those go into gone, for the caches of
   // what was made from them.
