@@ -214,13 +214,23 @@ Raster RasterCache::solid(SDL_Color colour, SDL_Rect at) {
   bool make = false;
   Raster r = find(h.value(), at, make);
   if (r.texture) return r;
-  // A dimmer is on screen from its first frame to its last: made at once.
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, at.w, at.h, 32, SDL_PIXELFORMAT_RGB888);
-  if (!surface) return {};
-  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, colour.r, colour.g, colour.b));
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-  SDL_FreeSurface(surface);
+  // A dimmer is on screen from its first frame to its last: made at once, filled in place (one
+  // buffer of pixels, not a surface copied into a texture).
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, at.w, at.h);
   if (!texture) return {};
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
+    SDL_DestroyTexture(texture);
+    return {};
+  }
+  const Uint32 px = 0xff000000u | colour.r << 16 | colour.g << 8 | colour.b;
+  for (int y = 0; y < at.h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + y * pitch);
+    std::fill(row, row + at.w, px);
+  }
+  SDL_UnlockTexture(texture);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   keep(h.value(), texture, at);
   return {texture, at};
