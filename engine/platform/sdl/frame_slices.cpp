@@ -13,6 +13,7 @@ namespace {
 
 // Both sides at least this many pixels; smaller shapes are drawn or kept whole.
 constexpr float kSliceMin = 160;
+constexpr int kRun = 64;  // pixels of straight edge in the small raster
 
 // The box less the hole, as up to four bands.
 int around(const SDL_Rect& box, const SDL_Rect& hole, SDL_Rect out[4]) {
@@ -45,8 +46,10 @@ bool FrameRenderer::drawSliced(SDL_FPoint c, float hw, float hh, float radius, S
   if (radius < 0.5f) radius = 0;
   if (width <= 0 || outline.a == 0) width = 0;
   // The small shape is the large one less whole pixels each way, so its edges fall on the same
-  // fractions of a pixel; it keeps the corners, the edges' soft fall-off and a little straight.
-  const float edge = std::max(radius, width) + 4;
+  // fractions of a pixel; it keeps the corners, the edges' soft fall-off and a straight run of
+  // kRun pixels each way, which is copied along the large shape's edges unscaled (a scaled copy
+  // costs the software renderer four times as much).
+  const float edge = std::max(radius, width) + 4 + kRun / 2.0f;
   const int kx = static_cast<int>(std::floor(hw - edge)),
             ky = static_cast<int>(std::floor(hh - edge));
   if (kx < 1 || ky < 1) return false;
@@ -57,24 +60,29 @@ bool FrameRenderer::drawSliced(SDL_FPoint c, float hw, float hh, float radius, S
 
   batch_.flush();  // what was batched before lies under it
   const SDL_Rect& s = small.at;
-  const int mx = s.w / 2, my = s.h / 2;  // the straight column and row of the small raster
-  // Source and destination spans, along x then y: before the middle, the middle stretched, after.
-  const int src_x[4] = {0, mx, mx + 1, s.w}, src_y[4] = {0, my, my + 1, s.h};
-  const int dst_x[4] = {s.x - kx, s.x - kx + mx, s.x + kx + mx + 1, s.x + kx + s.w};
-  const int dst_y[4] = {s.y - ky, s.y - ky + my, s.y + ky + my + 1, s.y + ky + s.h};
+  const int mx = s.w / 2 - kRun / 2, my = s.h / 2 - kRun / 2;  // where the straight runs start
+  // Source and destination spans, along x then y: before the straight run, the run repeated, after.
+  const int src_x[4] = {0, mx, mx + kRun, s.w}, src_y[4] = {0, my, my + kRun, s.h};
+  const int dst_x[4] = {s.x - kx, s.x - kx + mx, s.x + kx + mx + kRun, s.x + kx + s.w};
+  const int dst_y[4] = {s.y - ky, s.y - ky + my, s.y + ky + my + kRun, s.y + ky + s.h};
   SDL_SetTextureColorMod(small.texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(small.texture, alpha);
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i) {
       if (i == 1 && j == 1) continue;
-      const SDL_Rect src{src_x[i], src_y[j], src_x[i + 1] - src_x[i], src_y[j + 1] - src_y[j]};
       const SDL_Rect dst{dst_x[i], dst_y[j], dst_x[i + 1] - dst_x[i], dst_y[j + 1] - dst_y[j]};
       SDL_Rect cut;
-      if (src.w <= 0 || src.h <= 0) continue;
       if (cover_.w > 0 && SDL_IntersectRect(&dst, &cover_, &cut) && cut.w == dst.w &&
           cut.h == dst.h)
         continue;  // under an opaque shape drawn later
-      SDL_RenderCopy(renderer_, small.texture, &src, &dst);
+      // Tiles of the piece's source (the straight run repeats along the middle spans).
+      const int tw = src_x[i + 1] - src_x[i], th = src_y[j + 1] - src_y[j];
+      for (int y = 0; y < dst.h; y += th)
+        for (int x = 0; x < dst.w; x += tw) {
+          const SDL_Rect to{dst.x + x, dst.y + y, std::min(tw, dst.w - x), std::min(th, dst.h - y)};
+          const SDL_Rect from{src_x[i], src_y[j], to.w, to.h};
+          SDL_RenderCopy(renderer_, small.texture, &from, &to);
+        }
     }
   // The inside is the fill colour throughout.
   const Uint8 a = static_cast<Uint8>((fill.a * alpha + 127) / 255);
