@@ -1,7 +1,6 @@
 #include "engine/resources.h"
 
-#include <fstream>
-#include <sstream>
+#include <cstdio>
 
 #include "engine/clip.h"
 #include "engine/log.h"
@@ -15,12 +14,17 @@ constexpr int kMaxTemplateDepth = 48;
 constexpr size_t kMaxResourceBytes = 16u << 20;
 
 std::optional<std::string> readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  std::string s = ss.str();
-  if (s.size() > kMaxResourceBytes) return std::nullopt;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return std::nullopt;
+  std::string s;
+  char chunk[16384];
+  size_t n = 0;
+  // Read at most one byte past the cap, so an oversized file is refused without reading it all.
+  while (s.size() <= kMaxResourceBytes && (n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+    s.append(chunk, n);
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed || s.size() > kMaxResourceBytes) return std::nullopt;
   return s;
 }
 
