@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/input.h"
@@ -104,6 +105,11 @@ class World {
   Vec2 screenSize() const;
   bool paletteColor(std::string_view name, Color& out) const;
 
+  // The template the game will build soon (the next screen, while the old one fades out), so a
+  // window can read its pictures ahead; a later one replaces it. Nothing in the world reads it.
+  void expectTemplate(std::string name) { expected_template_ = std::move(name); }
+  std::string takeExpectedTemplate() { return std::exchange(expected_template_, {}); }
+
   int randomRange(int min, int max_exclusive);  // min when the range is empty
   float randomValue();                          // 0..1
 
@@ -152,6 +158,7 @@ class World {
   std::vector<std::pair<GameObject*, const TemplateNode*>> pending_overrides_;
   std::vector<const TemplateNode*> building_;  // the templates being built, outermost first
   std::map<std::string, Verb, std::less<>> verbs_;
+  std::string expected_template_;
   bool quitting_ = false;
   bool quit_requested_ = false;
   bool paused_ = false;

@@ -47,6 +47,8 @@ void MainProcessCode::setChangeState(int state, int type) {
   if (type == 0) {
     setAnimation(animationAt(objectFadeBase, "anim"), "fade_out");
     change_state_timer = CHANGE_STATE_TIMER_SPEED;
+    // The next screen is known now: its pictures can be read while this one fades out.
+    if (SceneController* next = controllerFor(state)) world().expectTemplate(next->prefab());
   }
   change_state = state;  // a later request replaces a pending one
   change_state_type = type;

@@ -8,6 +8,7 @@
 #include "engine/platform/sdl/draw_list.h"
 #include "engine/platform/sdl/frame_view.h"
 #include "engine/renderables.h"
+#include "engine/template_pictures.h"
 #include "engine/world.h"
 
 namespace sorvane {
@@ -117,6 +118,7 @@ void FrameRenderer::drawPrepared() {
   shown_scene_ = scene_;
   shown_valid_ = true;
 
+  readAhead();
   texts_.endFrame();
   std::vector<SDL_Texture*> gone;
   images_.endFrame(&gone);
@@ -160,6 +162,27 @@ const ImageTexture* FrameRenderer::picture(const std::shared_ptr<Texture>& textu
   }
   if (image.empty()) return nullptr;
   return images_.byName(image, world_->resources(), world_->log());
+}
+
+void FrameRenderer::readAhead() {
+  // Decoding time a frame may spend on pictures it does not draw yet: the next screen's arrive
+  // over the frames of the fade before it, not all on its first frame.
+  constexpr double kBudgetMs = 1.5;
+  const Uint64 start = SDL_GetPerformanceCounter();
+  const double per_ms = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000;
+  std::string next = world_->takeExpectedTemplate();
+  if (!next.empty()) {
+    ahead_ = templatePictures(world_->resources(), next);
+    ahead_at_ = 0;
+  }
+  while (ahead_at_ < ahead_.size()) {
+    const double left =
+        kBudgetMs - static_cast<double>(SDL_GetPerformanceCounter() - start) / per_ms;
+    if (left <= 0 || images_.warm(ahead_[ahead_at_], world_->resources(), left)) return;
+    ++ahead_at_;
+  }
+  ahead_.clear();
+  ahead_at_ = 0;
 }
 
 void FrameRenderer::drawSprite(const DrawItem& item, const View& view) {

@@ -79,6 +79,7 @@ class FrameRenderer {
   void drawItems(const View& view);
   SDL_Color tintOf(SDL_Color& colour) const;
   const ImageTexture* picture(const std::shared_ptr<Texture>& texture, const std::string& image);
+  void readAhead();  // a slice of the next screen's pictures, after a frame is drawn
 
   SDL_Renderer* renderer_;
   World* world_ = nullptr;  // the world being drawn, from prepare() to the end of drawPrepared()
@@ -104,6 +105,8 @@ class FrameRenderer {
   GeometryBatch batch_;
   RasterCache rasters_;
   bool software_ = false;  // SDL's software renderer: shapes and scaled pictures as rasters
+  std::vector<std::string> ahead_;  // pictures of the screen the world expects, read in turn
+  size_t ahead_at_ = 0;
   FrameStats stats_;
 };
 

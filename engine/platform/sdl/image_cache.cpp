@@ -26,29 +26,65 @@ ImageCache::~ImageCache() {
     if (v.image.texture) SDL_DestroyTexture(v.image.texture);
 }
 
+void ImageCache::keep(const std::string& name, SDL_Surface* s) {
+  Named named;
+  ImageTexture& img = named.image;
+  if (s) {
+    img.texture = SDL_CreateTextureFromSurface(renderer_, s);
+    img.width = s->w;
+    img.height = s->h;
+    SDL_FreeSurface(s);
+    if (img.texture) prepare(img.texture);
+  }
+  named.bytes = static_cast<size_t>(img.width) * img.height * 4;
+  named.last_used = frame_;
+  bytes_ += named.bytes;
+  named_[name] = named;
+}
+
 const ImageTexture* ImageCache::byName(const std::string& name, Resources& resources, Log& log) {
   auto it = named_.find(name);
   if (it == named_.end()) {
-    Named named;
-    ImageTexture& img = named.image;
     const std::string path = resources.imagePath(name);
-    SDL_Surface* s = path.empty() ? nullptr : IMG_Load(path.c_str());
-    if (s) {
-      img.texture = SDL_CreateTextureFromSurface(renderer_, s);
-      img.width = s->w;
-      img.height = s->h;
-      SDL_FreeSurface(s);
-      if (img.texture) prepare(img.texture);
+    SDL_Surface* s = nullptr;
+    if (reading_ && reading_name_ == name) {
+      // Read ahead in part: the rest now.
+      while (reading_->step(size_t{1} << 20) == SlicedPng::State::Reading) {
+      }
+      s = reading_->take();
+      reading_.reset();
     }
-    if (!img.texture)
+    if (!s && !path.empty()) s = IMG_Load(path.c_str());
+    keep(name, s);
+    it = named_.find(name);
+    if (!it->second.image.texture)
       log.warning("image \"" + name + "\" cannot be read" +
                   (path.empty() ? "" : " (" + path + ")"));
-    named.bytes = static_cast<size_t>(img.width) * img.height * 4;
-    bytes_ += named.bytes;
-    it = named_.emplace(name, named).first;
   }
   it->second.last_used = frame_;
   return it->second.image.texture ? &it->second.image : nullptr;
+}
+
+bool ImageCache::warm(const std::string& name, Resources& resources, double budget_ms) {
+  if (named_.count(name)) return false;
+  const Uint64 start = SDL_GetPerformanceCounter();
+  const double per_ms = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000;
+  if (!reading_ || reading_name_ != name) {
+    const std::string path = resources.imagePath(name);
+    if (path.empty()) return false;
+    reading_ = std::make_unique<SlicedPng>(path);
+    reading_name_ = name;
+  }
+  // Small slices, so the budget is overrun by little.
+  constexpr size_t kSlice = 2048;
+  SlicedPng::State state = reading_->state();
+  while (state == SlicedPng::State::Reading &&
+         static_cast<double>(SDL_GetPerformanceCounter() - start) < budget_ms * per_ms)
+    state = reading_->step(kSlice);
+  if (state == SlicedPng::State::Reading) return true;
+  if (state == SlicedPng::State::Done) keep(name, reading_->take());
+  reading_.reset();  // what cannot be read here is left for byName
+  return false;
 }
 
 const ImageTexture* ImageCache::of(const std::shared_ptr<Texture>& texture,

@@ -1,5 +1,6 @@
-// Textures of pictures: image resources loaded with SDL_image once per name, and engine Textures
-// made at run time (downloaded images) uploaded once while they live.
+// Textures of pictures: image resources loaded with SDL_image once per name (or read ahead a slice
+// at a time before they are drawn), and engine Textures made at run time (downloaded images)
+// uploaded once while they live.
 #pragma once
 
 #include <SDL.h>
@@ -8,6 +9,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/platform/sdl/sliced_png.h"
 
 namespace sorvane {
 
@@ -29,6 +32,9 @@ class ImageCache {
 
   // "Art/heart" from the assets; null (logged once per name) when it cannot be read.
   const ImageTexture* byName(const std::string& name, Resources& resources, Log& log);
+  // Reads a picture that will be drawn soon, for about budget_ms per call: true while more is to
+  // be done, false once it is ready (or left for byName, which logs what is wrong with it).
+  bool warm(const std::string& name, Resources& resources, double budget_ms);
   // A texture let go because a new Texture took its engine address goes into replaced, for the
   // caches of what was made from it (its successor may get the same SDL address).
   const ImageTexture* of(const std::shared_ptr<Texture>& texture,
@@ -51,11 +57,15 @@ class ImageCache {
   };
   static constexpr size_t kBudget = 24u << 20;  // bytes of pictures by name kept
 
+  void keep(const std::string& name, SDL_Surface* surface);  // takes the surface
+
   SDL_Renderer* renderer_;
   std::map<std::string, Named> named_;
   size_t bytes_ = 0;
   uint64_t frame_ = 1;
   std::map<const Texture*, Uploaded> uploaded_;
+  std::string reading_name_;  // the picture being read ahead, and how far it has got
+  std::unique_ptr<SlicedPng> reading_;
 };
 
 }  // namespace sorvane
