@@ -2,6 +2,7 @@
 // settings with the command line over them, and the world options built from both.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "app/options.h"
@@ -15,7 +16,8 @@ std::string findAssetsDir(const AppOptions& o, const std::string& argv0);
 std::string defaultDataDir();
 WorldOptions makeWorldOptions(const AppOptions& o, const std::string& assets_dir);
 
-int runHeadless(const AppOptions& o, WorldOptions wo);
+// after_first_frame runs once, when the first frame has been stepped.
+int runHeadless(const AppOptions& o, WorldOptions wo, std::function<void()> after_first_frame = {});
 int runWindow(const AppOptions& o, WorldOptions wo);  // the window backend, when built
 
 // The script named on the command line; false (with a message on stderr) when unreadable.

@@ -35,11 +35,14 @@ int main(int argc, char** argv) {
     std::cerr << "sorvane: " << why << "\n";
     return 2;
   }
-  // libcurl and its TLS libraries load while the world starts; the first transfer waits for them.
-  std::shared_ptr<CurlLibrary> curl = CurlLibrary::startLoading();
+  // libcurl and its TLS libraries load on a thread of their own; the first transfer waits for them.
+  // Headless, they begin after the first frame: mapping them competes with the frame for the
+  // address space, and no transfer starts before the loading screen.
+  std::shared_ptr<CurlLibrary> curl = CurlLibrary::later();
   const std::string assets = findAssetsDir(o, argv[0]);
   WorldOptions wo = makeWorldOptions(o, assets);
   wo.http_factory = [curl](Log& log) { return makeCurlHttp(log, curl); };
-  if (o.headless) return runHeadless(o, std::move(wo));
+  if (o.headless) return runHeadless(o, std::move(wo), [curl] { curl->begin(); });
+  curl->begin();
   return runWindow(o, std::move(wo));
 }

@@ -9,25 +9,39 @@
 namespace sorvane {
 
 std::shared_ptr<CurlLibrary> CurlLibrary::startLoading(std::string soname) {
-  std::shared_ptr<CurlLibrary> library(new CurlLibrary(std::move(soname)));
-  try {
-    library->loader_ = std::thread([raw = library.get()] { raw->load(); });
-  } catch (const std::system_error&) {
-    library->load();  // no thread to spare: load here instead
-  }
+  std::shared_ptr<CurlLibrary> library = later(std::move(soname));
+  library->begin();
   return library;
+}
+
+std::shared_ptr<CurlLibrary> CurlLibrary::later(std::string soname) {
+  return std::shared_ptr<CurlLibrary>(new CurlLibrary(std::move(soname)));
+}
+
+void CurlLibrary::begin() {
+  if (begun_) return;
+  begun_ = true;
+  try {
+    loader_ = std::thread([this] { load(); });
+  } catch (const std::system_error&) {
+    load();  // no thread to spare: load here instead
+  }
 }
 
 CurlLibrary::CurlLibrary(std::string soname)
     : soname_(std::move(soname)), api_(std::make_unique<CurlApi>()) {}
 
 CurlLibrary::~CurlLibrary() {
-  join();
+  if (loader_.joinable()) loader_.join();  // never loads what nobody asked for
   if (initialised_) api_->global_cleanup();
   // The library stays mapped: its TLS library registers exit handlers and cannot be unloaded.
 }
 
 void CurlLibrary::join() {
+  if (!begun_) {
+    begun_ = true;
+    load();
+  }
   if (loader_.joinable()) loader_.join();
 }
 

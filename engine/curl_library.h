@@ -14,10 +14,14 @@ class CurlLibrary {
  public:
   // Starts loading (and curl's global set-up) at once on a thread of its own.
   static std::shared_ptr<CurlLibrary> startLoading(std::string soname = "libcurl.so.4");
+  // Loads nothing until begin(), or until the functions are first asked for (then on the spot).
+  static std::shared_ptr<CurlLibrary> later(std::string soname = "libcurl.so.4");
   ~CurlLibrary();
   CurlLibrary(const CurlLibrary&) = delete;
   CurlLibrary& operator=(const CurlLibrary&) = delete;
 
+  // Starts the loading thread, if nothing has started loading yet. Main thread only.
+  void begin();
   // Waits for the loading to end; the functions, or null when the library cannot be used
   // (error() says why). Main thread only.
   const CurlApi* api();
@@ -26,10 +30,11 @@ class CurlLibrary {
  private:
   explicit CurlLibrary(std::string soname);
   void load();  // on the loading thread
-  void join();
+  void join();  // loads here when nothing has begun loading
 
   std::string soname_;
   std::thread loader_;
+  bool begun_ = false;
   // Written by the loading thread alone, read after the join.
   std::unique_ptr<CurlApi> api_;
   bool ready_ = false;
