@@ -139,7 +139,10 @@ void FrameRenderer::drawItems(const View& view) {
     const DrawItem& item = items_[i];
     const Renderer* r = item.renderer;
     if (item.alpha <= 0) continue;  // a group faded out draws nothing
-    if (software_ && hidden_[i]) continue;
+    if (software_ && hidden_[i]) {
+      rasteriseHidden(item, view);
+      continue;
+    }
     cover_ = software_ ? covers_[i] : SDL_Rect{};
     if (dynamic_cast<const Sprite*>(r))
       drawSprite(item, view);
@@ -162,6 +165,41 @@ const ImageTexture* FrameRenderer::picture(const std::shared_ptr<Texture>& textu
   }
   if (image.empty()) return nullptr;
   return images_.byName(image, world_->resources(), world_->log());
+}
+
+// An opaque picture over half the view or more: a screen's background, which stays where it is,
+// so its scaled copy is made on its first frame instead of the picture being scaled twice.
+bool FrameRenderer::isBackground(const ImageTexture& tex, SDL_FRect box, const View& view) const {
+  Uint32 format = 0;
+  if (SDL_QueryTexture(tex.texture, &format, nullptr, nullptr, nullptr) != 0 ||
+      SDL_ISPIXELFORMAT_ALPHA(format))
+    return false;
+  return 2.0 * box.w * box.h >= static_cast<double>(view.full.w) * view.full.h;
+}
+
+// A background under an opaque cover (the first frame of a screen, under the fade) gets its
+// scaled copy now, so the frame that first shows it only copies it.
+void FrameRenderer::rasteriseHidden(const DrawItem& item, const View& view) {
+  Vec2 size;
+  const std::string* image = nullptr;
+  if (const auto* s = dynamic_cast<const Sprite*>(item.renderer)) {
+    if (s->shape != Sprite::Shape::Image || s->texture) return;
+    size = s->size;
+    image = &s->image;
+  } else if (const auto* u = dynamic_cast<const UIImage*>(item.renderer)) {
+    if (u->texture) return;
+    size = u->size;
+    image = &u->image;
+  }
+  if (!image || image->empty()) return;
+  const ImageTexture* tex = images_.cached(*image);
+  if (!tex) return;
+  const SDL_FPoint c = view.toScreen(item.position);
+  const float hw = std::fabs(size.x * item.scale.x) * view.ppu / 2,
+              hh = std::fabs(size.y * item.scale.y) * view.ppu / 2;
+  const SDL_FRect box{c.x - hw, c.y - hh, 2 * hw, 2 * hh};
+  if (isBackground(*tex, box, view))
+    rasters_.picture(tex->texture, box, item.scale.x < 0, item.scale.y < 0, true);
 }
 
 void FrameRenderer::readAhead() {
@@ -205,10 +243,10 @@ void FrameRenderer::drawSprite(const DrawItem& item, const View& view) {
       const ImageTexture* tex = picture(s.texture, s.image);
       if (!tex) return;
       if (software_) {
-        const Raster r = rasters_.picture(
-            tex->texture,
-            {c.x - std::fabs(hw), c.y - std::fabs(hh), 2 * std::fabs(hw), 2 * std::fabs(hh)},
-            item.scale.x < 0, item.scale.y < 0);
+        const SDL_FRect box{c.x - std::fabs(hw), c.y - std::fabs(hh), 2 * std::fabs(hw),
+                            2 * std::fabs(hh)};
+        const Raster r = rasters_.picture(tex->texture, box, item.scale.x < 0, item.scale.y < 0,
+                                          isBackground(*tex, box, view));
         if (r.texture) return copyAround(r, colour, cover_);
       }
       SDL_FPoint q[4];
@@ -349,8 +387,9 @@ void FrameRenderer::drawUIImage(const DrawItem& item, const View& view) {
   const SDL_Color colour = toSdl(u.color, item.alpha);
   if (const ImageTexture* tex = picture(u.texture, u.image)) {
     if (software_) {
-      const Raster r = rasters_.picture(tex->texture, {c.x - hw, c.y - hh, 2 * hw, 2 * hh},
-                                        item.scale.x < 0, item.scale.y < 0);
+      const SDL_FRect box{c.x - hw, c.y - hh, 2 * hw, 2 * hh};
+      const Raster r = rasters_.picture(tex->texture, box, item.scale.x < 0, item.scale.y < 0,
+                                        isBackground(*tex, box, view));
       if (r.texture) return copyAround(r, colour, cover_);
     }
     SDL_FPoint q[4];

@@ -79,6 +79,8 @@ class FrameRenderer {
   void drawItems(const View& view);
   SDL_Color tintOf(SDL_Color& colour) const;
   const ImageTexture* picture(const std::shared_ptr<Texture>& texture, const std::string& image);
+  bool isBackground(const ImageTexture& tex, SDL_FRect box, const View& view) const;
+  void rasteriseHidden(const DrawItem& item, const View& view);
   void readAhead();  // a slice of the next screen's pictures, after a frame is drawn
 
   SDL_Renderer* renderer_;

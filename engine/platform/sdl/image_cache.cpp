@@ -26,36 +26,68 @@ ImageCache::~ImageCache() {
     if (v.image.texture) SDL_DestroyTexture(v.image.texture);
 }
 
-void ImageCache::keep(const std::string& name, SDL_Surface* s) {
-  Named named;
-  ImageTexture& img = named.image;
-  if (s) {
-    img.texture = SDL_CreateTextureFromSurface(renderer_, s);
-    img.width = s->w;
-    img.height = s->h;
-    SDL_FreeSurface(s);
-    if (img.texture) prepare(img.texture);
+// A picture without a transparent pixel (a background) is kept without an alpha channel: the
+// software renderer scales and copies such a texture faster, and its scaled copies need no look
+// for transparent pixels. Pixels in ARGB8888.
+void ImageCache::keep(const std::string& name, int w, int h, const std::vector<Uint32>& pixels,
+                      bool opaque) {
+  SDL_Texture* t =
+      SDL_CreateTexture(renderer_, opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
+                        SDL_TEXTUREACCESS_STATIC, w, h);
+  if (t && SDL_UpdateTexture(t, nullptr, pixels.data(), w * 4) != 0) {
+    SDL_DestroyTexture(t);
+    t = nullptr;
   }
-  named.bytes = static_cast<size_t>(img.width) * img.height * 4;
+  keep(name, t, w, h);
+}
+
+void ImageCache::keep(const std::string& name, SDL_Texture* texture, int w, int h) {
+  Named named;
+  named.image = {texture, texture ? w : 0, texture ? h : 0};
+  if (texture) prepare(texture);
+  named.bytes = static_cast<size_t>(named.image.width) * named.image.height * 4;
   named.last_used = frame_;
   bytes_ += named.bytes;
   named_[name] = named;
+}
+
+// An RGBA picture from SDL_image as the reader ahead would have made it, so a picture looks the
+// same whichever of the two read it; other kinds of files as SDL_image gives them.
+void ImageCache::keep(const std::string& name, SDL_Surface* s) {
+  if (!s) return keep(name, nullptr, 0, 0);
+  if (s->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_MUSTLOCK(s)) {
+    std::vector<Uint32> pixels(static_cast<size_t>(s->w) * s->h);
+    if (SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch,
+                          SDL_PIXELFORMAT_ARGB8888, pixels.data(), s->w * 4) == 0) {
+      const bool opaque =
+          std::all_of(pixels.begin(), pixels.end(), [](Uint32 p) { return (p >> 24) == 0xff; });
+      const int w = s->w, h = s->h;
+      SDL_FreeSurface(s);
+      return keep(name, w, h, pixels, opaque);
+    }
+  }
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+  const int w = s->w, h = s->h;
+  SDL_FreeSurface(s);
+  keep(name, t, w, h);
 }
 
 const ImageTexture* ImageCache::byName(const std::string& name, Resources& resources, Log& log) {
   auto it = named_.find(name);
   if (it == named_.end()) {
     const std::string path = resources.imagePath(name);
-    SDL_Surface* s = nullptr;
+    bool kept = false;
     if (reading_ && reading_name_ == name) {
       // Read ahead in part: the rest now.
       while (reading_->step(size_t{1} << 20) == SlicedPng::State::Reading) {
       }
-      s = reading_->take();
+      if (reading_->state() == SlicedPng::State::Done) {
+        keep(name, reading_->width(), reading_->height(), reading_->take(), reading_->opaque());
+        kept = true;
+      }
       reading_.reset();
     }
-    if (!s && !path.empty()) s = IMG_Load(path.c_str());
-    keep(name, s);
+    if (!kept) keep(name, path.empty() ? nullptr : IMG_Load(path.c_str()));
     it = named_.find(name);
     if (!it->second.image.texture)
       log.warning("image \"" + name + "\" cannot be read" +
@@ -69,6 +101,7 @@ bool ImageCache::warm(const std::string& name, Resources& resources, double budg
   if (named_.count(name)) return false;
   const Uint64 start = SDL_GetPerformanceCounter();
   const double per_ms = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000;
+  auto spent = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - start) / per_ms; };
   if (!reading_ || reading_name_ != name) {
     const std::string path = resources.imagePath(name);
     if (path.empty()) return false;
@@ -78,11 +111,14 @@ bool ImageCache::warm(const std::string& name, Resources& resources, double budg
   // Small slices, so the budget is overrun by little.
   constexpr size_t kSlice = 2048;
   SlicedPng::State state = reading_->state();
-  while (state == SlicedPng::State::Reading &&
-         static_cast<double>(SDL_GetPerformanceCounter() - start) < budget_ms * per_ms)
-    state = reading_->step(kSlice);
+  while (state == SlicedPng::State::Reading && spent() < budget_ms) state = reading_->step(kSlice);
   if (state == SlicedPng::State::Reading) return true;
-  if (state == SlicedPng::State::Done) keep(name, reading_->take());
+  if (state == SlicedPng::State::Done) {
+    // Making the texture copies every pixel: a frame of its own unless the budget has room.
+    const double copy_ms = static_cast<double>(reading_->width()) * reading_->height() * 1e-6;
+    if (spent() + copy_ms > budget_ms && spent() > 0.1) return true;
+    keep(name, reading_->width(), reading_->height(), reading_->take(), reading_->opaque());
+  }
   reading_.reset();  // what cannot be read here is left for byName
   return false;
 }

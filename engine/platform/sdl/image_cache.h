@@ -32,6 +32,11 @@ class ImageCache {
 
   // "Art/heart" from the assets; null (logged once per name) when it cannot be read.
   const ImageTexture* byName(const std::string& name, Resources& resources, Log& log);
+  // The picture when it is in the cache already; never reads it.
+  const ImageTexture* cached(const std::string& name) const {
+    auto it = named_.find(name);
+    return it != named_.end() && it->second.image.texture ? &it->second.image : nullptr;
+  }
   // Reads a picture that will be drawn soon, for about budget_ms per call: true while more is to
   // be done, false once it is ready (or left for byName, which logs what is wrong with it).
   bool warm(const std::string& name, Resources& resources, double budget_ms);
@@ -58,6 +63,8 @@ class ImageCache {
   static constexpr size_t kBudget = 24u << 20;  // bytes of pictures by name kept
 
   void keep(const std::string& name, SDL_Surface* surface);  // takes the surface
+  void keep(const std::string& name, int w, int h, const std::vector<Uint32>& pixels, bool opaque);
+  void keep(const std::string& name, SDL_Texture* texture, int w, int h);
 
   SDL_Renderer* renderer_;
   std::map<std::string, Named> named_;

@@ -123,7 +123,8 @@ Raster RasterCache::shape(const Path& path, SDL_Color fill, SDL_Color outline, f
   return {texture, at};
 }
 
-Raster RasterCache::picture(SDL_Texture* source, SDL_FRect box, bool flip_x, bool flip_y) {
+Raster RasterCache::picture(SDL_Texture* source, SDL_FRect box, bool flip_x, bool flip_y,
+                            bool at_once) {
   if (!source) return {};
   const SDL_Rect at{static_cast<int>(std::lround(box.x)), static_cast<int>(std::lround(box.y)),
                     static_cast<int>(std::lround(box.w)), static_cast<int>(std::lround(box.h))};
@@ -136,7 +137,7 @@ Raster RasterCache::picture(SDL_Texture* source, SDL_FRect box, bool flip_x, boo
   h.add((flip_x ? 1 : 0) | (flip_y ? 2 : 0));
   bool make = false;
   Raster r = find(h.value(), at, make);
-  if (r.texture || !make) return r;
+  if (r.texture || !(make || at_once)) return r;
 
   Uint32 format = SDL_PIXELFORMAT_ARGB8888;
   SDL_QueryTexture(source, &format, nullptr, nullptr, nullptr);
@@ -172,8 +173,11 @@ Raster RasterCache::picture(SDL_Texture* source, SDL_FRect box, bool flip_x, boo
   SDL_SetTextureAlphaMod(source, a8);
   // A picture without a transparent pixel (a background) is kept without its alpha channel:
   // the software renderer copies such a texture several times faster.
-  std::vector<Uint32> pixels(static_cast<size_t>(at.w) * at.h);
-  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), at.w * 4) ==
+  // An opaque source's copy is opaque already.
+  std::vector<Uint32> pixels(SDL_ISPIXELFORMAT_ALPHA(format) ? static_cast<size_t>(at.w) * at.h
+                                                             : 0);
+  if (!pixels.empty() &&
+      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), at.w * 4) ==
           0 &&
       std::all_of(pixels.begin(), pixels.end(), [](Uint32 p) { return (p >> 24) == 0xff; })) {
     SDL_Texture* opaque =

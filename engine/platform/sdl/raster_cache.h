@@ -31,8 +31,10 @@ class RasterCache {
   // made on first sight (small shapes that stand for a larger one).
   Raster shape(const Path& path, SDL_Color fill, SDL_Color outline, float width,
                bool at_once = false);
-  // The picture scaled to the box (whole pixels; flipped on an axis when asked).
-  Raster picture(SDL_Texture* source, SDL_FRect box, bool flip_x, bool flip_y);
+  // The picture scaled to the box (whole pixels; flipped on an axis when asked). An opaque
+  // source (no alpha channel) gives an opaque copy. At once: made on first sight.
+  Raster picture(SDL_Texture* source, SDL_FRect box, bool flip_x, bool flip_y,
+                 bool at_once = false);
   // An opaque box of one colour (no alpha channel), for drawing with an alpha modulation.
   Raster solid(SDL_Color colour, SDL_Rect at);
   void endFrame();

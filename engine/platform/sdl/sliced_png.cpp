@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 namespace sorvane {
 
@@ -27,19 +28,22 @@ struct SlicedPngCallbacks {
       return;
     }
     png_read_update_info(png, info);
-    self.surface_ = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(w), static_cast<int>(h), 32,
-                                                   SDL_PIXELFORMAT_RGBA32);
-    if (!self.surface_) {
-      self.state_ = SlicedPng::State::Failed;
-      png_process_data_pause(png, 0);
-    }
+    self.width_ = static_cast<int>(w);
+    self.height_ = static_cast<int>(h);
+    self.pixels_.assign(static_cast<size_t>(w) * h, 0);
   }
 
   static void row(png_structp png, png_bytep data, png_uint_32 y, int) {
     SlicedPng& self = of(png);
-    if (!data || !self.surface_ || y >= static_cast<png_uint_32>(self.surface_->h)) return;
-    std::memcpy(static_cast<uint8_t*>(self.surface_->pixels) + y * self.surface_->pitch, data,
-                static_cast<size_t>(self.surface_->w) * 4);
+    if (!data || y >= static_cast<png_uint_32>(self.height_)) return;
+    Uint32* out = self.pixels_.data() + static_cast<size_t>(y) * self.width_;
+    Uint32 alpha = 0xff;
+    for (int x = 0; x < self.width_; ++x, data += 4) {
+      out[x] = static_cast<Uint32>(data[3]) << 24 | static_cast<Uint32>(data[0]) << 16 |
+               static_cast<Uint32>(data[1]) << 8 | data[2];
+      alpha &= data[3];
+    }
+    if (alpha != 0xff) self.opaque_ = false;
   }
 
   static void end(png_structp png, png_infop) {
@@ -55,7 +59,10 @@ SlicedPng::SlicedPng(const std::string& path) {
     state_ = State::Failed;
     return;
   }
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  // A bad file is reported by whoever draws it; libpng only gives up, quietly.
+  png_structp png = png_create_read_struct(
+      PNG_LIBPNG_VER_STRING, nullptr, [](png_structp p, png_const_charp) { png_longjmp(p, 1); },
+      [](png_structp, png_const_charp) {});
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   png_ = png;
   info_ = info;
@@ -71,7 +78,6 @@ SlicedPng::~SlicedPng() {
   png_structp png = static_cast<png_structp>(png_);
   png_infop info = static_cast<png_infop>(info_);
   if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
-  if (surface_) SDL_FreeSurface(surface_);
 }
 
 // Kept apart so that nothing with a destructor lives in the frame libpng may jump back to.
@@ -95,11 +101,9 @@ SlicedPng::State SlicedPng::step(size_t bytes) {
   return state_;
 }
 
-SDL_Surface* SlicedPng::take() {
-  if (state_ != State::Done) return nullptr;
-  SDL_Surface* s = surface_;
-  surface_ = nullptr;
-  return s;
+std::vector<Uint32> SlicedPng::take() {
+  if (state_ != State::Done) return {};
+  return std::move(pixels_);
 }
 
 }  // namespace sorvane

@@ -1,7 +1,7 @@
-// A PNG file decoded a slice at a time into an SDL surface, so a large picture can be read ahead
-// over several frames without one of them taking the whole decode. Only what the surface would
-// hold unchanged from SDL_image (8-bit RGBA, not interlaced) is decoded here; anything else says
-// so and is left to SDL_image.
+// A PNG file decoded a slice at a time into 32-bit ARGB pixels, so a large picture can be read
+// ahead over several frames without one of them taking the whole decode. Only 8-bit RGBA files
+// that are not interlaced are decoded here (the pictures SDL_image reads unchanged); anything
+// else says so and is left to SDL_image.
 #pragma once
 
 #include <SDL.h>
@@ -25,8 +25,11 @@ class SlicedPng {
   // Decodes about bytes more of the file; the state after.
   State step(size_t bytes);
   State state() const { return state_; }
-  // The picture once Done (RGBA32, as SDL_image makes it); the caller frees it. Null otherwise.
-  SDL_Surface* take();
+  int width() const { return width_; }
+  int height() const { return height_; }
+  bool opaque() const { return opaque_; }  // no pixel read so far is transparent
+  // The pixels once Done (SDL_PIXELFORMAT_ARGB8888, rows of width), moved out; empty otherwise.
+  std::vector<Uint32> take();
 
  private:
   friend struct SlicedPngCallbacks;
@@ -36,7 +39,9 @@ class SlicedPng {
   size_t fed_ = 0;
   void* png_ = nullptr;   // png_structp
   void* info_ = nullptr;  // png_infop
-  SDL_Surface* surface_ = nullptr;
+  std::vector<Uint32> pixels_;
+  int width_ = 0, height_ = 0;
+  bool opaque_ = true;
   State state_ = State::Reading;
 };
 
