@@ -15,6 +15,9 @@ int main(int argc, char** argv) {
   // threshold keeps each in its own mapping, given back when it is freed, where glibc's moving
   // threshold would put them on the heap once one was freed, to fragment it and stay resident.
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+  // Small blocks freed go back to the heap's free lists at once rather than to fast bins, which
+  // stay "in use" and pin the top of the heap, so a trim can give back the pages above them.
+  mallopt(M_MXFAST, 0);
 #endif
   std::vector<std::string> args(argv + 1, argv + argc);
   ParsedOptions parsed = parseOptions(args);

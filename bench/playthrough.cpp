@@ -74,6 +74,7 @@ int main(int argc, char** argv) {
   using namespace sorvane::bench;
 #ifdef __GLIBC__
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);  // as the game's own main does
+  mallopt(M_MXFAST, 0);
 #endif
   bool render = false;
   int repeat = 1;

@@ -29,6 +29,14 @@ int64_t sixteenths(float v) {
 RasterCache::~RasterCache() {
   for (auto& [k, e] : entries_)
     if (e.texture) SDL_DestroyTexture(e.texture);
+  freed_.letGo(bytes_);
+  freed_.trim(true);
+}
+
+void RasterCache::drop(std::unordered_map<uint64_t, Entry>::iterator it) {
+  if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+  bytes_ -= it->second.bytes;
+  freed_.letGo(it->second.bytes);
 }
 
 Raster RasterCache::find(uint64_t key, SDL_Rect at, bool& make) {
@@ -199,8 +207,7 @@ Raster RasterCache::picture(SDL_Texture* source, SDL_FRect box, bool flip_x, boo
 void RasterCache::forget(SDL_Texture* source) {
   for (auto it = entries_.begin(); it != entries_.end();) {
     if (it->second.source == source && source) {
-      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-      bytes_ -= it->second.bytes;
+      drop(it);
       it = entries_.erase(it);
     } else {
       ++it;
@@ -258,11 +265,11 @@ void RasterCache::endFrame() {
     for (auto& [used, key] : old) {
       if (bytes_ <= kBudget * 3 / 4) break;
       auto it = entries_.find(key);
-      SDL_DestroyTexture(it->second.texture);
-      bytes_ -= it->second.bytes;
+      drop(it);
       entries_.erase(it);
     }
   }
+  freed_.trim();
   ++frame_;
 }
 

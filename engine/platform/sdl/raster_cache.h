@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "engine/platform/sdl/freed_pages.h"
 #include "engine/platform/sdl/geometry.h"
 
 namespace sorvane {
@@ -55,11 +56,13 @@ class RasterCache {
 
   Raster find(uint64_t key, SDL_Rect at, bool& make);
   void keep(uint64_t key, SDL_Texture* texture, SDL_Rect at, SDL_Texture* source = nullptr);
+  void drop(std::unordered_map<uint64_t, Entry>::iterator it);
 
   SDL_Renderer* renderer_;
   std::unordered_map<uint64_t, Entry> entries_;  // no texture yet: seen once
   uint64_t frame_ = 1;
   size_t bytes_ = 0;
+  FreedPages freed_;
 };
 
 }  // namespace sorvane

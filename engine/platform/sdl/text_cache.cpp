@@ -30,6 +30,8 @@ std::string sizeOf(const TextStyle& s) {
 TextCache::~TextCache() {
   for (auto& [k, e] : entries_)
     if (e.image.texture) SDL_DestroyTexture(e.image.texture);
+  freed_.letGo(bytes_);
+  freed_.trim(true);
 }
 
 const TextImage* TextCache::get(const std::string& text, const TextStyle& style, SDL_Color tint,
@@ -113,11 +115,13 @@ void TextCache::endFrame() {
       auto it = entries_.find(k);
       if (it->second.image.texture) SDL_DestroyTexture(it->second.image.texture);
       bytes_ -= it->second.bytes;
+      freed_.letGo(it->second.bytes);
       entries_.erase(it);
       for (auto f = sizes_.begin(); f != sizes_.end();)
         f = f->second == k ? sizes_.erase(f) : std::next(f);
     }
   }
+  freed_.trim();
   ++frame_;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/platform/sdl/freed_pages.h"
 #include "engine/platform/sdl/text_layout.h"
 
 namespace sorvane {
@@ -46,7 +47,7 @@ class TextCache {
     size_t bytes = 0;
     uint64_t last_used = 0;
   };
-  static constexpr size_t kBudget = 12u << 20;  // bytes of texture memory kept for text
+  static constexpr size_t kBudget = 4u << 20;  // bytes of texture memory kept for text
 
   SDL_Renderer* renderer_;
   FontLibrary& fonts_;
@@ -56,6 +57,7 @@ class TextCache {
   uint64_t frame_ = 1;
   size_t bytes_ = 0;
   int rasterised_ = 0;
+  FreedPages freed_;
 };
 
 }  // namespace sorvane
