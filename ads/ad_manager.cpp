@@ -12,7 +12,6 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/object.h"
-#include "engine/png_rows.h"
 #include "engine/renderables.h"
 #include "engine/settings.h"
 #include "engine/texture.h"
@@ -216,16 +215,8 @@ Routine AdManager::ShowAd() {
   }
   std::string why = www->error();
   std::shared_ptr<Texture> texture;
-  if (why.empty()) {
-    // A slice of the picture a frame, so a large one does not stall the frame it arrives in.
-    PngRows png(www->bytes(), MAX_IMAGE_SIDE, MAX_IMAGE_SIDE);
-    www->dispose();
-    while (png.step(DECODE_PIXELS_PER_FRAME) == PngRows::State::Reading) co_await NextFrame{};
-    texture = png.take();
-    why = png.error();
-  } else {
-    www->dispose();
-  }
+  if (why.empty()) texture = decodePng(www->bytes(), MAX_IMAGE_SIDE, MAX_IMAGE_SIDE, &why);
+  www->dispose();
   if (!texture) {
     dropImage("image not usable: " + why);
     co_return;

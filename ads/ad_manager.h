@@ -26,8 +26,7 @@ class AdManager : public Component {
   static constexpr float PIXELS_PER_UNIT = 113.6f;     // the canvas: 1136 pixels over 10 units
   static constexpr int MAX_IMAGE_SIDE = 2048;          // pixels, either way
   static constexpr size_t MAX_IMAGE_BYTES = 4u << 20;  // the image download's cap
-  static constexpr size_t DECODE_PIXELS_PER_FRAME = 100000;  // about a millisecond of decoding
-  static constexpr float IMAGE_TIME_OUT = 60.0f;             // seconds of real time for the image
+  static constexpr float IMAGE_TIME_OUT = 60.0f;       // seconds of real time for the image
 
   static void describe(ClassBuilder<AdManager>& c);
   // The first AdManager of the world; if there is none, a new object "AdManager" with one.

@@ -7,9 +7,11 @@
 
 namespace sorvane {
 
+namespace {
+
 // libpng sizes a text chunk's buffer from the length in its header before reading the data, so a
 // few bytes could ask for 2 GB; a chunk that claims more bytes than the file holds is refused here.
-bool pngChunksFitInFile(const std::vector<uint8_t>& b) {
+bool chunksFitInFile(const std::vector<uint8_t>& b) {
   for (size_t i = 8; i + 8 <= b.size();) {
     const size_t len = (size_t{b[i]} << 24) | (size_t{b[i + 1]} << 16) | (size_t{b[i + 2]} << 8) |
                        size_t{b[i + 3]};
@@ -19,6 +21,8 @@ bool pngChunksFitInFile(const std::vector<uint8_t>& b) {
   }
   return true;
 }
+
+}  // namespace
 
 uint32_t Texture::pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return 0;
@@ -33,7 +37,7 @@ std::shared_ptr<Texture> decodePng(const std::vector<uint8_t>& bytes, int max_w,
     return std::shared_ptr<Texture>();
   };
   if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return fail("not a PNG");
-  if (!pngChunksFitInFile(bytes)) return fail("bad PNG: a chunk runs past the end of the file");
+  if (!chunksFitInFile(bytes)) return fail("bad PNG: a chunk runs past the end of the file");
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;

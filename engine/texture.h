@@ -22,10 +22,6 @@ struct Texture {
 std::shared_ptr<Texture> decodePng(const std::vector<uint8_t>& bytes, int max_w, int max_h,
                                    std::string* why = nullptr);
 
-// False when a chunk of the PNG claims more bytes than the file holds (libpng would allocate them
-// before finding out).
-bool pngChunksFitInFile(const std::vector<uint8_t>& bytes);
-
 // Encodes as PNG; empty on failure.
 std::vector<uint8_t> encodePng(const Texture& texture);
 
