@@ -109,6 +109,10 @@ class World {
   // window can read its pictures ahead; a later one replaces it. Nothing in the world reads it.
   void expectTemplate(std::string name) { expected_template_ = std::move(name); }
   std::string takeExpectedTemplate() { return std::exchange(expected_template_, {}); }
+  // Pictures the current screen will switch on soon (a later list replaces an earlier one),
+  // for the same reading ahead.
+  void expectPictures(std::vector<std::string> names) { expected_pictures_ = std::move(names); }
+  std::vector<std::string> takeExpectedPictures() { return std::exchange(expected_pictures_, {}); }
 
   int randomRange(int min, int max_exclusive);  // min when the range is empty
   float randomValue();                          // 0..1
@@ -159,6 +163,7 @@ class World {
   std::vector<const TemplateNode*> building_;  // the templates being built, outermost first
   std::map<std::string, Verb, std::less<>> verbs_;
   std::string expected_template_;
+  std::vector<std::string> expected_pictures_;
   bool quitting_ = false;
   bool quit_requested_ = false;
   bool paused_ = false;

@@ -4,6 +4,7 @@
 #include "data/data_code.h"
 #include "engine/log.h"
 #include "engine/object.h"
+#include "engine/renderables.h"
 #include "engine/world.h"
 #include "game/main_process_code.h"
 #include "play/play_code.h"
@@ -44,6 +45,7 @@ void PlayCode::setCharaAnim(const std::string& result, int type) {
   if (s < 0 || s >= limit) return;
   const std::string step = root + "Step" + std::to_string(s);
   setCharaObj(step, true);
+  if (type == 0) expectStepPictures(step, *ch, s);
   const ReactionScript::Phase* p = script_.phase(c, s, type);
   if (!p) return;  // the step shows its pictures as they were, untimed
 
@@ -60,6 +62,21 @@ void PlayCode::setCharaAnim(const std::string& result, int type) {
   for (const auto& [effect, delay] : p->sounds)
     if (effect >= 1 && effect <= 3) invoke("invoke_se" + std::to_string(effect), delay);
   if (p->end) chara_anim_type = 99;
+}
+
+// A window reads ahead what the step's reaction may switch on (its pictures, the other
+// backgrounds), so a phase that changes them does not decode a large picture in its first frame.
+void PlayCode::expectStepPictures(const std::string& step, const ReactionScript::Chara& ch, int s) {
+  std::vector<std::string> names;
+  auto add = [&](const std::string& path) {
+    GameObject* o = objectAt(path);
+    const Sprite* sprite = o ? o->getComponent<Sprite>() : nullptr;
+    if (sprite && !sprite->image.empty()) names.push_back(sprite->image);
+  };
+  for (int n = 0; n < 3; ++n) add("anim/base/bg" + std::to_string(n));
+  for (const std::string& pic : ch.steps[static_cast<size_t>(s)].pictures)
+    add("anim/base/charas/" + step + "/" + pic);
+  world().expectPictures(std::move(names));
 }
 
 void PlayCode::invoke_se1() {

@@ -3,6 +3,7 @@
 // the hint offers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -381,6 +382,17 @@ TEST_F(PlayScene, AVideoForAHintShowsTheHintWhenDismissedAndNothingWithoutOne) {
   EXPECT_FALSE(g.play->reward_wait);
   EXPECT_FALSE(g.main->max_reward_dismissed);
   EXPECT_TRUE(g.main->popup_hint);
+}
+
+// A window reads ahead what a step's reaction may switch on, so a phase that changes the
+// background or the character's picture does not decode it on its first frame.
+TEST_F(PlayScene, AStepNamesThePicturesItsReactionMaySwitchOn) {
+  g.enter(0, 0);
+  const std::vector<std::string> named = g.tw->takeExpectedPictures();
+  for (const char* bg : {"Art/Bg/bg0", "Art/Bg/bg1", "Art/Bg/bg2"})
+    EXPECT_NE(std::find(named.begin(), named.end(), bg), named.end()) << bg;
+  EXPECT_GT(named.size(), 3u) << "and the step's own pictures";
+  for (const std::string& n : named) EXPECT_TRUE(n.rfind("Art/", 0) == 0) << n;
 }
 
 }  // namespace

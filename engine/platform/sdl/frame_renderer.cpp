@@ -213,6 +213,8 @@ void FrameRenderer::readAhead() {
     ahead_ = templatePictures(world_->resources(), next);
     ahead_at_ = 0;
   }
+  std::vector<std::string> soon = world_->takeExpectedPictures();
+  ahead_.insert(ahead_.end(), soon.begin(), soon.end());
   while (ahead_at_ < ahead_.size()) {
     const double left =
         kBudgetMs - static_cast<double>(SDL_GetPerformanceCounter() - start) / per_ms;
