@@ -58,10 +58,9 @@ const std::string& CurlLibrary::error() {
 namespace {
 
 template <class F>
-bool find(void* handle, const char* name, F& out, std::string& missing) {
+void find(void* handle, const char* name, F& out, std::string& missing) {
   out = reinterpret_cast<F>(dlsym(handle, name));
   if (!out && missing.empty()) missing = name;
-  return out != nullptr;
 }
 
 }  // namespace
