@@ -121,13 +121,15 @@ int main(int argc, char** argv) {
       bool parsed_seen = false;
       int texts_before = 0;
       uint64_t shown = 0;
+      if (frame) frame->expectNamed(w);  // as the window does before each frame's logic
       const auto began = Clock::now();
       const bool ok = session.run(script, [&] {
         Frame f;
         f.step_ms = session.lastStepMs();
         if (frame) {
           // As the window does: an unchanged frame costs its signature, not a drawing.
-          const double t0 = threadCpuMs();
+          // Waiting for a worker's decode is part of the frame, though not this thread's work.
+          const double t0 = threadCpuMs() + frame->stats().decode_wait_ms;
           const uint64_t signature = frame->prepare(w, {0, 0, 540, 960});
           if (signature != shown) {
             frame->drawPrepared();
@@ -137,7 +139,7 @@ int main(int argc, char** argv) {
             shown = signature;
             f.drawn = true;
           }
-          f.draw_ms = threadCpuMs() - t0;
+          f.draw_ms = threadCpuMs() + frame->stats().decode_wait_ms - t0;
           if (slow > 0 && f.draw_ms > slow)
             std::fprintf(stderr,
                          "slow frame %zu state %d: %.1f ms, texts made %d, rasters %d, calls %d, "

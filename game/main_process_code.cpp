@@ -109,6 +109,8 @@ void MainProcessCode::awake() {
   loadData();
   data_launch_count += 1;
   saveData();
+  // The first screen is known from the start: its pictures can be read while the first frame runs.
+  if (resourceCode) world().expectTemplate(resourceCode->prefab());
 }
 
 // First frame: the ad bridges prepare their views, then every popup object is built once.

@@ -1,10 +1,12 @@
 // Reading the next screen's pictures ahead: the game names the template it will build when a fade
-// begins, the engine finds the pictures that template shows, and the window's picture cache reads
-// them a slice at a time. A picture read ahead must look exactly as one read when first drawn.
+// begins (and the first screen's when it loads), the engine finds the pictures that template shows,
+// and the window's picture cache decodes them on worker threads. A picture read ahead must look
+// exactly as one read when first drawn.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "engine/resources.h"
 #include "engine/template_pictures.h"
 #include "game_fixture.h"
+#include "scenes/resource_code.h"
 #include "scenes/scene_controller.h"
 #include "support/test_world.h"
 
@@ -19,6 +22,7 @@
 #include "engine/camera.h"
 #include "engine/object.h"
 #include "engine/platform/sdl/offscreen.h"
+#include "engine/platform/sdl/picture_decoder.h"
 #include "engine/texture.h"
 #endif
 
@@ -77,7 +81,66 @@ TEST(ReadAhead, AFadingChangeNamesTheNextScreensTemplate) {
   }
 }
 
+TEST(ReadAhead, TheFirstScreenIsNamedWhenTheSceneLoads) {
+  test::Game g;
+  ASSERT_NE(g.main->resourceCode, nullptr);
+  EXPECT_EQ(g.tw->takeExpectedTemplate(), g.main->resourceCode->prefab());
+}
+
 #ifdef SORVANE_HAVE_SDL
+
+// Every picture asked for comes back once, with the pixels a decode on this thread gives, whether
+// it is taken while queued, while a worker has it or after; what cannot be decoded comes back not
+// ok, and a decoder let go with work queued neither hangs nor leaks.
+TEST(ReadAhead, TheDecoderGivesEachPictureOnceWithItsPixels) {
+  const fs::path art = fs::path(test::shippedAssets()) / "Art";
+  const fs::path dir = test::tempDir("decoder");
+  std::ofstream(dir / "broken.png") << "not a picture";
+  const std::vector<std::pair<std::string, fs::path>> files = {
+      {"bg0", art / "Bg/bg0.png"},       {"bg1", art / "Bg/bg1.png"},
+      {"bg2", art / "Bg/bg2.png"},       {"spark", art / "UI/sparkle.png"},
+      {"note", art / "UI/note_big.png"}, {"broken", dir / "broken.png"},
+      {"missing", dir / "missing.png"}};
+  auto direct = [](const fs::path& path) {  // the engine's own reader, as ARGB
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    std::vector<uint32_t> argb;
+    if (auto t = decodePng(bytes, 4096, 4096))
+      for (size_t i = 0; i + 3 < t->rgba.size(); i += 4)
+        argb.push_back(uint32_t{t->rgba[i + 3]} << 24 | uint32_t{t->rgba[i]} << 16 |
+                       uint32_t{t->rgba[i + 1]} << 8 | t->rgba[i + 2]);
+    return argb;
+  };
+  for (int threads : {1, 3}) {
+    PictureDecoder decoder(threads);
+    for (const auto& [name, path] : files) decoder.request(name, path.string());
+    decoder.request("bg0", (art / "Bg/bg1.png").string());  // asked again: the first one stands
+    std::map<std::string, DecodedPicture> got;
+    got["bg2"] = decoder.take("bg2");  // most likely still queued: decoded here
+    got["bg0"] = decoder.take("bg0");
+    EXPECT_FALSE(decoder.take("never asked").ok);
+    std::string name;
+    DecodedPicture p;
+    while (got.size() < files.size()) {
+      if (decoder.takeFinished(name, p)) {
+        EXPECT_FALSE(got.count(name)) << name << " came back twice";
+        got[name] = std::move(p);
+      }
+    }
+    EXPECT_FALSE(decoder.takeFinished(name, p));
+    for (const auto& [name, path] : files) {
+      SCOPED_TRACE(name + " with " + std::to_string(threads) + " threads");
+      EXPECT_FALSE(decoder.has(name));
+      const std::vector<uint32_t> want = direct(path);
+      EXPECT_EQ(got[name].ok, !want.empty());
+      EXPECT_TRUE(got[name].pixels == want);
+    }
+    EXPECT_TRUE(got["bg1"].opaque);
+    EXPECT_FALSE(got["spark"].opaque);
+    for (const auto& [name, path] : files) decoder.request(name + "+", path.string());
+  }
+}
 
 // One opaque picture, one with transparent pixels and a broken file, read ahead by one renderer
 // and read on first sight by another: the two draw the same pixels, and the broken file is

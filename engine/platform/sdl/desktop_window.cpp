@@ -291,6 +291,7 @@ void DesktopWindow::run(World& world, const std::function<bool()>& before_step) 
       bins[std::min<size_t>(bins.size() - 1, static_cast<size_t>(dt * 10000))] += 1;
       measured += 1;
     }
+    m.frame->expectNamed(world);
     world.step(dt);
     const auto stepped = Impl::Clock::now();
     last = now;

@@ -100,6 +100,7 @@ void FrameRenderer::drawPrepared() {
   }
   // An empty viewport shows nothing (SDL would take an empty clip as no clip at all).
   if (clip.w <= 0 || clip.h <= 0) passes.clear();
+  if (!passes.empty()) expectDrawn();
   for (const SDL_Rect& pass : passes) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, channel(background.r), channel(background.g),
@@ -130,6 +131,7 @@ void FrameRenderer::drawPrepared() {
   stats_.draw_calls = batch_.drawCalls() - calls_before;
   stats_.triangles = batch_.triangles() - tris_before;
   stats_.texts_rasterised = texts_.rasterised();
+  stats_.decode_wait_ms = images_.waitedMs();
   world_ = nullptr;
 }
 
@@ -203,26 +205,35 @@ void FrameRenderer::rasteriseHidden(const DrawItem& item, const View& view) {
 }
 
 void FrameRenderer::readAhead() {
-  // Decoding time a frame may spend on pictures it does not draw yet: the next screen's arrive
-  // over the frames of the fade before it, not all on its first frame.
+  // Textures a frame may make of pictures decoded ahead that it does not draw yet: the next
+  // screen's arrive over the frames of the fade before it, not all on its first frame.
   constexpr double kBudgetMs = 1.5;
-  const Uint64 start = SDL_GetPerformanceCounter();
-  const double per_ms = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000;
-  std::string next = world_->takeExpectedTemplate();
-  if (!next.empty()) {
-    ahead_ = templatePictures(world_->resources(), next);
-    ahead_at_ = 0;
+  expectNamed(*world_);
+  images_.settle(kBudgetMs);
+}
+
+void FrameRenderer::expectNamed(World& world) {
+  std::string next = world.takeExpectedTemplate();
+  if (!next.empty())
+    for (const std::string& name : templatePictures(world.resources(), next))
+      images_.expect(name, world.resources());
+  for (const std::string& name : world.takeExpectedPictures())
+    images_.expect(name, world.resources());
+}
+
+// The pictures this frame draws that are not in the cache yet are all decoded side by side on the
+// workers, rather than one after the other as the frame reaches them.
+void FrameRenderer::expectDrawn() {
+  for (const DrawItem& item : items_) {
+    const std::string* image = nullptr;
+    if (const auto* s = dynamic_cast<const Sprite*>(item.renderer)) {
+      if (s->shape == Sprite::Shape::Image && !s->texture) image = &s->image;
+    } else if (const auto* u = dynamic_cast<const UIImage*>(item.renderer)) {
+      if (!u->texture) image = &u->image;
+    }
+    if (image && !image->empty() && item.alpha > 0 && !images_.cached(*image))
+      images_.expect(*image, world_->resources());
   }
-  std::vector<std::string> soon = world_->takeExpectedPictures();
-  ahead_.insert(ahead_.end(), soon.begin(), soon.end());
-  while (ahead_at_ < ahead_.size()) {
-    const double left =
-        kBudgetMs - static_cast<double>(SDL_GetPerformanceCounter() - start) / per_ms;
-    if (left <= 0 || images_.warm(ahead_[ahead_at_], world_->resources(), left)) return;
-    ++ahead_at_;
-  }
-  ahead_.clear();
-  ahead_at_ = 0;
 }
 
 void FrameRenderer::drawSprite(const DrawItem& item, const View& view) {

@@ -25,9 +25,10 @@ struct FrameStats {
   int items = 0;       // renderers drawn
   int draw_calls = 0;  // SDL_RenderGeometry calls
   int triangles = 0;
-  int texts_rasterised = 0;  // since the renderer was made
-  int rasters = 0;           // shapes and pictures copied from the raster cache
-  int passes = 0;            // boxes drawn again of a frame drawn in part; 0: drawn whole
+  int texts_rasterised = 0;   // since the renderer was made
+  int rasters = 0;            // shapes and pictures copied from the raster cache
+  int passes = 0;             // boxes drawn again of a frame drawn in part; 0: drawn whole
+  double decode_wait_ms = 0;  // since the renderer was made: waiting for pictures decoded ahead
 };
 
 struct Toast {
@@ -57,6 +58,9 @@ class FrameRenderer {
   }
   void invalidate() { shown_valid_ = false; }
   const FrameStats& stats() const { return stats_; }
+  // The pictures the world says it will show soon go to the decoder now; called before a frame's
+  // logic too, so they are decoded while it runs.
+  void expectNamed(World& world);
   struct View;  // how the frame's world maps to the screen (frame_view.h)
   bool fontsReady() const { return fonts_.ok(); }
 
@@ -81,7 +85,8 @@ class FrameRenderer {
   const ImageTexture* picture(const std::shared_ptr<Texture>& texture, const std::string& image);
   bool isBackground(const ImageTexture& tex, SDL_FRect box, const View& view) const;
   void rasteriseHidden(const DrawItem& item, const View& view);
-  void readAhead();  // a slice of the next screen's pictures, after a frame is drawn
+  void readAhead();  // the next screen's pictures to the decoder, and textures of those decoded
+  void expectDrawn();
 
   SDL_Renderer* renderer_;
   World* world_ = nullptr;  // the world being drawn, from prepare() to the end of drawPrepared()
@@ -107,8 +112,6 @@ class FrameRenderer {
   GeometryBatch batch_;
   RasterCache rasters_;
   bool software_ = false;  // SDL's software renderer: shapes and scaled pictures as rasters
-  std::vector<std::string> ahead_;  // pictures of the screen the world expects, read in turn
-  size_t ahead_at_ = 0;
   FrameStats stats_;
 };
 

@@ -77,15 +77,12 @@ const ImageTexture* ImageCache::byName(const std::string& name, Resources& resou
   if (it == named_.end()) {
     const std::string path = resources.imagePath(name);
     bool kept = false;
-    if (reading_ && reading_name_ == name) {
-      // Read ahead in part: the rest now.
-      while (reading_->step(size_t{1} << 20) == SlicedPng::State::Reading) {
-      }
-      if (reading_->state() == SlicedPng::State::Done) {
-        keep(name, reading_->width(), reading_->height(), reading_->take(), reading_->opaque());
+    if (decoder_.has(name)) {
+      DecodedPicture p = decoder_.take(name);
+      if (p.ok) {
+        keep(name, p.width, p.height, p.pixels, p.opaque);
         kept = true;
       }
-      reading_.reset();
     }
     if (!kept) keep(name, path.empty() ? nullptr : IMG_Load(path.c_str()));
     it = named_.find(name);
@@ -97,30 +94,27 @@ const ImageTexture* ImageCache::byName(const std::string& name, Resources& resou
   return it->second.image.texture ? &it->second.image : nullptr;
 }
 
-bool ImageCache::warm(const std::string& name, Resources& resources, double budget_ms) {
-  if (named_.count(name)) return false;
+void ImageCache::expect(const std::string& name, Resources& resources) {
+  // Soon to be drawn is as good as drawn: it is not the one to let go over the budget.
+  if (auto it = named_.find(name); it != named_.end()) {
+    it->second.last_used = frame_;
+    return;
+  }
+  if (decoder_.has(name)) return;
+  const std::string path = resources.imagePath(name);
+  if (!path.empty()) decoder_.request(name, path);
+}
+
+void ImageCache::settle(double budget_ms) {
   const Uint64 start = SDL_GetPerformanceCounter();
   const double per_ms = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000;
-  auto spent = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - start) / per_ms; };
-  if (!reading_ || reading_name_ != name) {
-    const std::string path = resources.imagePath(name);
-    if (path.empty()) return false;
-    reading_ = std::make_unique<SlicedPng>(path);
-    reading_name_ = name;
+  std::string name;
+  DecodedPicture p;
+  while (static_cast<double>(SDL_GetPerformanceCounter() - start) / per_ms < budget_ms) {
+    if (!decoder_.takeFinished(name, p)) return;
+    // Not ok: left for byName, which reads it the other way or says what is wrong with it.
+    if (p.ok && !named_.count(name)) keep(name, p.width, p.height, p.pixels, p.opaque);
   }
-  // Small slices, so the budget is overrun by little.
-  constexpr size_t kSlice = 2048;
-  SlicedPng::State state = reading_->state();
-  while (state == SlicedPng::State::Reading && spent() < budget_ms) state = reading_->step(kSlice);
-  if (state == SlicedPng::State::Reading) return true;
-  if (state == SlicedPng::State::Done) {
-    // Making the texture copies every pixel: a frame of its own unless the budget has room.
-    const double copy_ms = static_cast<double>(reading_->width()) * reading_->height() * 1e-6;
-    if (spent() + copy_ms > budget_ms && spent() > 0.1) return true;
-    keep(name, reading_->width(), reading_->height(), reading_->take(), reading_->opaque());
-  }
-  reading_.reset();  // what cannot be read here is left for byName
-  return false;
 }
 
 const ImageTexture* ImageCache::of(const std::shared_ptr<Texture>& texture,

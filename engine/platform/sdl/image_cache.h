@@ -1,6 +1,6 @@
-// Textures of pictures: image resources loaded with SDL_image once per name (or read ahead a slice
-// at a time before they are drawn), and engine Textures made at run time (downloaded images)
-// uploaded once while they live.
+// Textures of pictures: image resources loaded once per name (decoded ahead on worker threads when
+// named before they are drawn, else read with SDL_image when first drawn), and engine Textures made
+// at run time (downloaded images) uploaded once while they live.
 #pragma once
 
 #include <SDL.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/sdl/sliced_png.h"
+#include "engine/platform/sdl/picture_decoder.h"
 
 namespace sorvane {
 
@@ -37,9 +37,12 @@ class ImageCache {
     auto it = named_.find(name);
     return it != named_.end() && it->second.image.texture ? &it->second.image : nullptr;
   }
-  // Reads a picture that will be drawn soon, for about budget_ms per call: true while more is to
-  // be done, false once it is ready (or left for byName, which logs what is wrong with it).
-  bool warm(const std::string& name, Resources& resources, double budget_ms);
+  // A picture that will be drawn soon: decoded on a worker from now (what cannot be decoded there
+  // is left for byName, which logs what is wrong with it).
+  void expect(const std::string& name, Resources& resources);
+  // Makes textures of the pictures decoded ahead, for about budget_ms.
+  void settle(double budget_ms);
+  double waitedMs() const { return decoder_.waitedMs(); }  // in byName, for a worker's decode
   // A texture let go because a new Texture took its engine address goes into replaced, for the
   // caches of what was made from it (its successor may get the same SDL address).
   const ImageTexture* of(const std::shared_ptr<Texture>& texture,
@@ -71,8 +74,7 @@ class ImageCache {
   size_t bytes_ = 0;
   uint64_t frame_ = 1;
   std::map<const Texture*, Uploaded> uploaded_;
-  std::string reading_name_;  // the picture being read ahead, and how far it has got
-  std::unique_ptr<SlicedPng> reading_;
+  PictureDecoder decoder_;
 };
 
 }  // namespace sorvane

@@ -1,5 +1,5 @@
-// A PNG file decoded a slice at a time into 32-bit ARGB pixels, so a large picture can be read
-// ahead over several frames without one of them taking the whole decode. Only 8-bit RGBA files
+// A PNG file decoded into 32-bit ARGB pixels with libpng's progressive reader, a slice at a time
+// (the picture decoder's workers take it in large slices). Only 8-bit RGBA files
 // that are not interlaced are decoded here (the pictures SDL_image reads unchanged); anything
 // else says so and is left to SDL_image.
 #pragma once
