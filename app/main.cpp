@@ -38,14 +38,19 @@ int main(int argc, char** argv) {
     std::cerr << "sorvane: " << why << "\n";
     return 2;
   }
+  const std::string assets = findAssetsDir(o, argv[0]);
+  WorldOptions wo = makeWorldOptions(o, assets);
+#ifdef __EMSCRIPTEN__
+  // The browser's fetch carries the transfers (the world's default there).
+  if (o.headless) return runHeadless(o, std::move(wo), [] {});
+#else
   // libcurl and its TLS libraries load on a thread of their own; the first transfer waits for them.
   // Headless, they begin after the first frame: mapping them competes with the frame for the
   // address space, and no transfer starts before the loading screen.
   std::shared_ptr<CurlLibrary> curl = CurlLibrary::later();
-  const std::string assets = findAssetsDir(o, argv[0]);
-  WorldOptions wo = makeWorldOptions(o, assets);
   wo.http_factory = [curl](Log& log) { return makeCurlHttp(log, curl); };
   if (o.headless) return runHeadless(o, std::move(wo), [curl] { curl->begin(); });
   curl->begin();
+#endif
   return runWindow(o, std::move(wo));
 }

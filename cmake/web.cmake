@@ -49,7 +49,8 @@ list(FILTER SORVANE_WEB_ENGINE EXCLUDE REGEX
   "/engine/(http|curl_library)\\.cpp$|/platform/web/web_app\\.cpp$")
 # The drawing, text, picture, touch and sound parts of the window backend; the desktop's window,
 # services and fontconfig lookup have browser counterparts in engine/platform/web.
-foreach(f draw_list frame_renderer geometry image_cache text_cache text_layout touch_tracker
+foreach(f draw_list frame_cover frame_renderer frame_signature frame_slices freed_pages geometry
+    image_cache picture_decoder raster_cache sliced_png text_cache text_layout touch_tracker
     openal_audio)
   list(APPEND SORVANE_WEB_ENGINE engine/platform/sdl/${f}.cpp)
 endforeach()
@@ -70,9 +71,9 @@ if(NOT SORVANE_COMMIT)
 endif()
 
 # The app layer as on the desktop (command line, headless loop), with the page's loop in place of
-# the window's (and of the no-window stand-in).
+# the window's (and of the window module's loader and the no-window stand-in).
 file(GLOB SORVANE_WEB_APP CONFIGURE_DEPENDS app/*.cpp)
-list(FILTER SORVANE_WEB_APP EXCLUDE REGEX "/app/(window_main|no_window)\\.cpp$")
+list(FILTER SORVANE_WEB_APP EXCLUDE REGEX "/app/(window_main|window_module|window_loader|no_window)\\.cpp$")
 set(SORVANE_SITE ${CMAKE_BINARY_DIR}/site)
 add_executable(sorvane ${SORVANE_WEB_APP} engine/platform/web/web_app.cpp)
 target_link_libraries(sorvane PRIVATE sorvane_game)

@@ -112,7 +112,7 @@ TEST(ReadAhead, TheDecoderGivesEachPictureOnceWithItsPixels) {
                        uint32_t{t->rgba[i + 1]} << 8 | t->rgba[i + 2]);
     return argb;
   };
-  for (int threads : {1, 3}) {
+  for (int threads : {0, 1, 3}) {  // 0: the browser build
     PictureDecoder decoder(threads);
     for (const auto& [name, path] : files) decoder.request(name, path.string());
     decoder.request("bg0", (art / "Bg/bg1.png").string());  // asked again: the first one stands

@@ -11,7 +11,7 @@ namespace sorvane {
 // The workers start here, not with the first picture: a thread cannot start while another thread
 // is loading a library (libcurl loads beside the first frames), and the first frame cannot wait.
 PictureDecoder::PictureDecoder(int threads) {
-  for (int i = 0; i < std::max(1, threads); ++i) threads_.emplace_back([this] { work(); });
+  for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
 }
 
 PictureDecoder::~PictureDecoder() {
@@ -24,8 +24,12 @@ PictureDecoder::~PictureDecoder() {
 }
 
 int PictureDecoder::defaultThreads() {
+#ifdef __EMSCRIPTEN__
+  return 0;  // built without threads
+#else
   const int cores = static_cast<int>(std::thread::hardware_concurrency());
   return std::clamp(cores - 1, 1, 4);
+#endif
 }
 
 DecodedPicture PictureDecoder::decode(const std::string& path) {
@@ -82,7 +86,18 @@ DecodedPicture PictureDecoder::take(const std::string& name) {
 }
 
 bool PictureDecoder::takeFinished(std::string& name, DecodedPicture& picture) {
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
+  if (threads_.empty()) {  // no workers: the oldest queued picture is decoded here
+    while (!queue_.empty()) {
+      name = std::move(queue_.front());
+      queue_.pop_front();
+      if (!jobs_.count(name)) continue;  // taken meanwhile
+      lock.unlock();
+      picture = take(name);
+      return true;
+    }
+    return false;
+  }
   while (!finished_.empty()) {
     name = std::move(finished_.front());
     finished_.pop_front();

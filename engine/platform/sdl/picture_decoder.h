@@ -1,6 +1,7 @@
 // Pictures decoded on worker threads: the window names the pictures it will draw soon, and their
 // pixels are ready by the time a frame wants them, so no frame stops to decode a large picture.
-// Only files SlicedPng decodes come back with pixels; the rest are left to the caller.
+// Only files SlicedPng decodes come back with pixels; the rest are left to the caller. Without
+// threads (the browser build) the same calls decode on the caller's thread, one picture at a time.
 #pragma once
 
 #include <condition_variable>
@@ -28,7 +29,7 @@ class PictureDecoder {
   PictureDecoder(const PictureDecoder&) = delete;
   PictureDecoder& operator=(const PictureDecoder&) = delete;
 
-  // The cores left beside the one the game runs on, at least one, at most four.
+  // The cores left beside the one the game runs on, one to four; none in the browser build.
   static int defaultThreads();
 
   // Queues the file at path under name, unless that name is queued or decoded and not taken.
@@ -37,7 +38,8 @@ class PictureDecoder {
   // The picture of name, decoded on this thread if no worker has begun it, else waited for; not
   // ok when it was never requested.
   DecodedPicture take(const std::string& name);
-  // One finished picture, oldest first, with its name; false when none is finished.
+  // One finished picture, oldest first, with its name; false when none is finished. Without
+  // workers it decodes the oldest queued picture here.
   bool takeFinished(std::string& name, DecodedPicture& picture);
   double waitedMs() const { return waited_ms_; }  // this thread's time in take, waiting
 
