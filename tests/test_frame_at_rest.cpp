@@ -137,6 +137,36 @@ TEST_F(FrameAtRest, AScreenAtRestLooksAsItsFirstFrame) {
   EXPECT_LT(far, 600) << "only edges of the rescaled picture may move by a pixel";
 }
 
+// A picture made at run time (a download) keeps its colours and its transparency, on its first
+// frame and at rest, whether it has transparent pixels or none.
+TEST_F(FrameAtRest, APictureMadeAtRunTimeKeepsItsColoursAndItsClearPart) {
+  auto picture = [&](const std::string& name, Vec2 at, bool clear_half) {
+    auto t = std::make_shared<Texture>();
+    t->width = t->height = 64;
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) {
+        const bool clear = clear_half && x >= 32;
+        t->rgba.insert(t->rgba.end(), {0x20, 0x90, 0xe0, static_cast<uint8_t>(clear ? 0 : 255)});
+      }
+    GameObject* o = tw->createObject(name);
+    o->setLocalPosition({at.x, at.y, 0});
+    Value p = Value::object();
+    p.set("shape", "image");
+    p.set("size", Value(Value::Array{Value(2.0), Value(2.0)}));
+    p.set("sortingOrder", 1);
+    static_cast<Sprite*>(tw->addComponent(*o, "Sprite", p))->texture = t;
+  };
+  picture("half", {-1.5f, 0}, true);
+  picture("whole", {1.5f, 0}, false);
+  for (int frames : {1, 3}) {
+    SCOPED_TRACE(frames == 1 ? "first frame" : "at rest");
+    const auto f = draw(frames);
+    EXPECT_EQ(rgb(*f, screen({-2, 0})), 0x2090e0u) << "the opaque half";
+    EXPECT_EQ(rgb(*f, screen({-1, 0})), 0x203040u) << "the clear half shows the background";
+    EXPECT_EQ(rgb(*f, screen({1.5f, 0})), 0x2090e0u) << "the opaque picture";
+  }
+}
+
 TEST_F(FrameAtRest, WhatAnOpaqueShapeCoversIsLeftOutAndTheRestStillShows) {
   // Half of the red card and the whole of the green one lie under the opaque blue panel; the
   // dimmer spans the whole view between them.

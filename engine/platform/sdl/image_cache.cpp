@@ -135,10 +135,21 @@ const ImageTexture* ImageCache::of(const std::shared_ptr<Texture>& texture,
     u.source = texture;
     u.image.width = texture->width;
     u.image.height = texture->height;
-    u.image.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                        texture->width, texture->height);
+    // In the renderer's own order (and without alpha when it has none), as pictures by name are:
+    // the software renderer then scales and copies it without converting every pixel.
+    std::vector<Uint32> pixels(static_cast<size_t>(texture->width) * texture->height);
+    bool opaque = true;
+    const uint8_t* in = texture->rgba.data();
+    for (Uint32& p : pixels) {
+      p = Uint32{in[3]} << 24 | Uint32{in[0]} << 16 | Uint32{in[1]} << 8 | in[2];
+      opaque = opaque && in[3] == 0xff;
+      in += 4;
+    }
+    u.image.texture =
+        SDL_CreateTexture(renderer_, opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
+                          SDL_TEXTUREACCESS_STATIC, texture->width, texture->height);
     if (u.image.texture) {
-      SDL_UpdateTexture(u.image.texture, nullptr, texture->rgba.data(), texture->width * 4);
+      SDL_UpdateTexture(u.image.texture, nullptr, pixels.data(), texture->width * 4);
       prepare(u.image.texture);
     }
     it = uploaded_.emplace(texture.get(), u).first;
