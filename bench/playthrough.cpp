@@ -121,11 +121,18 @@ int main(int argc, char** argv) {
       bool parsed_seen = false;
       int texts_before = 0;
       uint64_t shown = 0;
-      if (frame) frame->expectNamed(w);  // as the window does before each frame's logic
+      // As the window does before each frame's logic; it counts there in the first frame's step.
+      double named_ms = 0;
+      if (frame) {
+        const double t0 = threadCpuMs();
+        frame->expectNamed(w);
+        named_ms = threadCpuMs() - t0;
+      }
       const auto began = Clock::now();
       const bool ok = session.run(script, [&] {
         Frame f;
-        f.step_ms = session.lastStepMs();
+        f.step_ms = session.lastStepMs() + named_ms;
+        named_ms = 0;
         if (frame) {
           // As the window does: an unchanged frame costs its signature, not a drawing.
           // Waiting for a worker's decode is part of the frame, though not this thread's work.
