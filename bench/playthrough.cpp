@@ -3,7 +3,8 @@
 // software renderer would (540x960, a window's pixel format, one renderer for the whole run as a
 // window keeps one). Prints one JSON object: the frame-time histogram, the worst frames, the
 // worst frame of every scene change (from the request through the fade-in), the frame that
-// parsed the master data, the logic per play frame, and the resident memory after each run.
+// parsed the master data, the logic per play frame, and the resident memory after each run (once
+// freed pages are trimmed).
 // Frame times are this thread's processor time, so other work on the machine does not count.
 //   playthrough [--render [--slow MS]] [--repeat N]
 #include <SDL.h>
@@ -180,6 +181,11 @@ int main(int argc, char** argv) {
     frame.reset();
     if (renderer) SDL_DestroyRenderer(renderer);
     if (surface) SDL_FreeSurface(surface);
+#ifdef __GLIBC__
+    // The world's teardown frees thousands of small blocks; glibc keeps their pages for reuse
+    // until trimmed, which a player's second playthrough (no teardown) never leaves behind.
+    malloc_trim(0);
+#endif
     rss.push_back(residentKb());
   }
 

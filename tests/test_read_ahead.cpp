@@ -123,12 +123,12 @@ TEST(ReadAhead, TheDecoderGivesEachPictureOnceWithItsPixels) {
     std::string name;
     DecodedPicture p;
     while (got.size() < files.size()) {
-      if (decoder.takeFinished(name, p)) {
+      if (decoder.takeFinished(name, p, 1.0)) {
         EXPECT_FALSE(got.count(name)) << name << " came back twice";
         got[name] = std::move(p);
       }
     }
-    EXPECT_FALSE(decoder.takeFinished(name, p));
+    EXPECT_FALSE(decoder.takeFinished(name, p, 1.0));
     for (const auto& [name, path] : files) {
       SCOPED_TRACE(name + " with " + std::to_string(threads) + " threads");
       EXPECT_FALSE(decoder.has(name));
@@ -138,6 +138,12 @@ TEST(ReadAhead, TheDecoderGivesEachPictureOnceWithItsPixels) {
     }
     EXPECT_TRUE(got["bg1"].opaque);
     EXPECT_FALSE(got["spark"].opaque);
+    if (threads == 0) {  // a picture begun a slice at a time, then wanted at once
+      decoder.request("late", (art / "Bg/bg1.png").string());
+      EXPECT_FALSE(decoder.takeFinished(name, p, 0.01));
+      EXPECT_TRUE(decoder.take("late").pixels == direct(art / "Bg/bg1.png"));
+      EXPECT_FALSE(decoder.has("late"));
+    }
     for (const auto& [name, path] : files) decoder.request(name + "+", path.string());
   }
 }

@@ -110,8 +110,10 @@ void ImageCache::settle(double budget_ms) {
   const double per_ms = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000;
   std::string name;
   DecodedPicture p;
-  while (static_cast<double>(SDL_GetPerformanceCounter() - start) / per_ms < budget_ms) {
-    if (!decoder_.takeFinished(name, p)) return;
+  for (;;) {
+    const double left =
+        budget_ms - static_cast<double>(SDL_GetPerformanceCounter() - start) / per_ms;
+    if (left <= 0 || !decoder_.takeFinished(name, p, left)) return;
     // Not ok: left for byName, which reads it the other way or says what is wrong with it.
     if (p.ok && !named_.count(name)) keep(name, p.width, p.height, p.pixels, p.opaque);
   }

@@ -33,10 +33,14 @@ int PictureDecoder::defaultThreads() {
 }
 
 DecodedPicture PictureDecoder::decode(const std::string& path) {
-  DecodedPicture out;
   SlicedPng png(path);
   while (png.step(size_t{1} << 20) == SlicedPng::State::Reading) {
   }
+  return finish(png);
+}
+
+DecodedPicture PictureDecoder::finish(SlicedPng& png) {
+  DecodedPicture out;
   if (png.state() != SlicedPng::State::Done) return out;
   out.ok = true;
   out.width = png.width();
@@ -65,6 +69,14 @@ DecodedPicture PictureDecoder::take(const std::string& name) {
   std::unique_lock lock(mutex_);
   auto it = jobs_.find(name);
   if (it == jobs_.end()) return {};
+  if (slicing_ && slicing_name_ == name) {  // begun here, a slice at a time: the rest now
+    while (slicing_->step(size_t{1} << 20) == SlicedPng::State::Reading) {
+    }
+    DecodedPicture picture = finish(*slicing_);
+    slicing_.reset();
+    jobs_.erase(it);
+    return picture;
+  }
   if (it->second.state == State::Queued) {
     // Wanted now: no point waiting for a worker to reach it (the queue entry is skipped).
     it->second.state = State::Decoding;
@@ -85,19 +97,9 @@ DecodedPicture PictureDecoder::take(const std::string& name) {
   return picture;
 }
 
-bool PictureDecoder::takeFinished(std::string& name, DecodedPicture& picture) {
-  std::unique_lock lock(mutex_);
-  if (threads_.empty()) {  // no workers: the oldest queued picture is decoded here
-    while (!queue_.empty()) {
-      name = std::move(queue_.front());
-      queue_.pop_front();
-      if (!jobs_.count(name)) continue;  // taken meanwhile
-      lock.unlock();
-      picture = take(name);
-      return true;
-    }
-    return false;
-  }
+bool PictureDecoder::takeFinished(std::string& name, DecodedPicture& picture, double budget_ms) {
+  if (threads_.empty()) return decodeHere(name, picture, budget_ms);
+  std::lock_guard lock(mutex_);
   while (!finished_.empty()) {
     name = std::move(finished_.front());
     finished_.pop_front();
@@ -109,6 +111,31 @@ bool PictureDecoder::takeFinished(std::string& name, DecodedPicture& picture) {
     return true;
   }
   return false;
+}
+
+bool PictureDecoder::decodeHere(std::string& name, DecodedPicture& picture, double budget_ms) {
+  const auto began = std::chrono::steady_clock::now();
+  std::lock_guard lock(mutex_);
+  if (!slicing_) {
+    while (!queue_.empty() && !jobs_.count(queue_.front())) queue_.pop_front();  // taken already
+    if (queue_.empty()) return false;
+    slicing_name_ = std::move(queue_.front());
+    queue_.pop_front();
+    slicing_ = std::make_unique<SlicedPng>(jobs_.at(slicing_name_).path);
+  }
+  // Small slices, so the budget is overrun by little.
+  SlicedPng::State state = slicing_->state();
+  while (
+      state == SlicedPng::State::Reading &&
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count() <
+          budget_ms)
+    state = slicing_->step(2048);
+  if (state == SlicedPng::State::Reading) return false;
+  name = slicing_name_;
+  picture = finish(*slicing_);
+  slicing_.reset();
+  jobs_.erase(name);
+  return true;
 }
 
 void PictureDecoder::work() {

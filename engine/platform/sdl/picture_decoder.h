@@ -1,19 +1,22 @@
 // Pictures decoded on worker threads: the window names the pictures it will draw soon, and their
 // pixels are ready by the time a frame wants them, so no frame stops to decode a large picture.
 // Only files SlicedPng decodes come back with pixels; the rest are left to the caller. Without
-// threads (the browser build) the same calls decode on the caller's thread, one picture at a time.
+// threads (the browser build) the same calls decode on the caller's thread, a slice at a time.
 #pragma once
 
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace sorvane {
+
+class SlicedPng;
 
 struct DecodedPicture {
   bool ok = false;  // false: unreadable here (missing, broken or of another kind)
@@ -39,8 +42,8 @@ class PictureDecoder {
   // ok when it was never requested.
   DecodedPicture take(const std::string& name);
   // One finished picture, oldest first, with its name; false when none is finished. Without
-  // workers it decodes the oldest queued picture here.
-  bool takeFinished(std::string& name, DecodedPicture& picture);
+  // workers it decodes the oldest queued picture here, for about budget_ms a call.
+  bool takeFinished(std::string& name, DecodedPicture& picture, double budget_ms);
   double waitedMs() const { return waited_ms_; }  // this thread's time in take, waiting
 
  private:
@@ -52,6 +55,8 @@ class PictureDecoder {
   };
 
   static DecodedPicture decode(const std::string& path);
+  static DecodedPicture finish(SlicedPng& png);  // what a decode that has ended gives
+  bool decodeHere(std::string& name, DecodedPicture& picture, double budget_ms);
   void work();
 
   mutable std::mutex mutex_;
@@ -61,6 +66,8 @@ class PictureDecoder {
   std::deque<std::string> finished_;  // names whose pictures are done, in the order they finished
   bool stopping_ = false;
   std::vector<std::thread> threads_;
+  std::string slicing_name_;  // without workers: the picture being decoded here, and how far
+  std::unique_ptr<SlicedPng> slicing_;
   double waited_ms_ = 0;
 };
 
