@@ -169,6 +169,22 @@ const ImageTexture* FrameRenderer::picture(const std::shared_ptr<Texture>& textu
   return images_.byName(image, world_->resources(), world_->log());
 }
 
+// The asset picture an item shows by name (not a texture made at run time), and its size; null
+// when it shows none.
+const std::string* FrameRenderer::namedPicture(const DrawItem& item, Vec2* size) {
+  const std::string* image = nullptr;
+  if (const auto* s = dynamic_cast<const Sprite*>(item.renderer)) {
+    if (s->shape != Sprite::Shape::Image || s->texture) return nullptr;
+    if (size) *size = s->size;
+    image = &s->image;
+  } else if (const auto* u = dynamic_cast<const UIImage*>(item.renderer)) {
+    if (u->texture) return nullptr;
+    if (size) *size = u->size;
+    image = &u->image;
+  }
+  return image && !image->empty() ? image : nullptr;
+}
+
 // An opaque picture over half the view or more: a screen's background, which stays where it is,
 // so its scaled copy is made on its first frame instead of the picture being scaled twice.
 bool FrameRenderer::isBackground(const ImageTexture& tex, SDL_FRect box, const View& view) const {
@@ -183,17 +199,8 @@ bool FrameRenderer::isBackground(const ImageTexture& tex, SDL_FRect box, const V
 // scaled copy now, so the frame that first shows it only copies it.
 void FrameRenderer::rasteriseHidden(const DrawItem& item, const View& view) {
   Vec2 size;
-  const std::string* image = nullptr;
-  if (const auto* s = dynamic_cast<const Sprite*>(item.renderer)) {
-    if (s->shape != Sprite::Shape::Image || s->texture) return;
-    size = s->size;
-    image = &s->image;
-  } else if (const auto* u = dynamic_cast<const UIImage*>(item.renderer)) {
-    if (u->texture) return;
-    size = u->size;
-    image = &u->image;
-  }
-  if (!image || image->empty()) return;
+  const std::string* image = namedPicture(item, &size);
+  if (!image) return;
   const ImageTexture* tex = images_.cached(*image);
   if (!tex) return;
   const SDL_FPoint c = view.toScreen(item.position);
@@ -225,13 +232,8 @@ void FrameRenderer::expectNamed(World& world) {
 // workers, rather than one after the other as the frame reaches them.
 void FrameRenderer::expectDrawn() {
   for (const DrawItem& item : items_) {
-    const std::string* image = nullptr;
-    if (const auto* s = dynamic_cast<const Sprite*>(item.renderer)) {
-      if (s->shape == Sprite::Shape::Image && !s->texture) image = &s->image;
-    } else if (const auto* u = dynamic_cast<const UIImage*>(item.renderer)) {
-      if (!u->texture) image = &u->image;
-    }
-    if (image && !image->empty() && item.alpha > 0 && !images_.cached(*image))
+    const std::string* image = namedPicture(item);
+    if (image && item.alpha > 0 && !images_.cached(*image))
       images_.expect(*image, world_->resources());
   }
 }

@@ -87,6 +87,7 @@ class FrameRenderer {
   void rasteriseHidden(const DrawItem& item, const View& view);
   void readAhead();  // the next screen's pictures to the decoder, and textures of those decoded
   void expectDrawn();
+  static const std::string* namedPicture(const DrawItem& item, Vec2* size = nullptr);
 
   SDL_Renderer* renderer_;
   World* world_ = nullptr;  // the world being drawn, from prepare() to the end of drawPrepared()

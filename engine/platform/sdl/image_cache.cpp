@@ -28,23 +28,38 @@ ImageCache::~ImageCache() {
 
 // A picture without a transparent pixel (a background) is kept without an alpha channel: the
 // software renderer scales and copies such a texture faster, and its scaled copies need no look
-// for transparent pixels. Pixels in ARGB8888.
-void ImageCache::keep(const std::string& name, int w, int h, const std::vector<Uint32>& pixels,
-                      bool opaque) {
+// for transparent pixels. Pixels in ARGB8888; null when SDL cannot make it.
+SDL_Texture* ImageCache::upload(int w, int h, const std::vector<Uint32>& pixels, bool opaque) {
   SDL_Texture* t =
       SDL_CreateTexture(renderer_, opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
                         SDL_TEXTUREACCESS_STATIC, w, h);
   if (t && SDL_UpdateTexture(t, nullptr, pixels.data(), w * 4) != 0) {
     SDL_DestroyTexture(t);
-    t = nullptr;
+    return nullptr;
   }
-  keep(name, t, w, h);
+  if (t) prepare(t);
+  return t;
+}
+
+// RGBA bytes (rows pitch bytes apart) as the renderer's own ARGB8888, in the way every picture is
+// kept; empty when SDL cannot convert them.
+std::vector<Uint32> ImageCache::argbOf(const void* rgba, int w, int h, int pitch, bool& opaque) {
+  std::vector<Uint32> pixels(static_cast<size_t>(w) * h);
+  if (SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba, pitch, SDL_PIXELFORMAT_ARGB8888,
+                        pixels.data(), w * 4) != 0)
+    return {};
+  opaque = std::all_of(pixels.begin(), pixels.end(), [](Uint32 p) { return (p >> 24) == 0xff; });
+  return pixels;
+}
+
+void ImageCache::keep(const std::string& name, int w, int h, const std::vector<Uint32>& pixels,
+                      bool opaque) {
+  keep(name, upload(w, h, pixels, opaque), w, h);
 }
 
 void ImageCache::keep(const std::string& name, SDL_Texture* texture, int w, int h) {
   Named named;
   named.image = {texture, texture ? w : 0, texture ? h : 0};
-  if (texture) prepare(texture);
   named.bytes = static_cast<size_t>(named.image.width) * named.image.height * 4;
   named.last_used = frame_;
   bytes_ += named.bytes;
@@ -56,17 +71,16 @@ void ImageCache::keep(const std::string& name, SDL_Texture* texture, int w, int 
 void ImageCache::keep(const std::string& name, SDL_Surface* s) {
   if (!s) return keep(name, nullptr, 0, 0);
   if (s->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_MUSTLOCK(s)) {
-    std::vector<Uint32> pixels(static_cast<size_t>(s->w) * s->h);
-    if (SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch,
-                          SDL_PIXELFORMAT_ARGB8888, pixels.data(), s->w * 4) == 0) {
-      const bool opaque =
-          std::all_of(pixels.begin(), pixels.end(), [](Uint32 p) { return (p >> 24) == 0xff; });
+    bool opaque = true;
+    const std::vector<Uint32> pixels = argbOf(s->pixels, s->w, s->h, s->pitch, opaque);
+    if (!pixels.empty()) {
       const int w = s->w, h = s->h;
       SDL_FreeSurface(s);
       return keep(name, w, h, pixels, opaque);
     }
   }
   SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+  if (t) prepare(t);
   const int w = s->w, h = s->h;
   SDL_FreeSurface(s);
   keep(name, t, w, h);
@@ -139,21 +153,10 @@ const ImageTexture* ImageCache::of(const std::shared_ptr<Texture>& texture,
     u.image.height = texture->height;
     // In the renderer's own order (and without alpha when it has none), as pictures by name are:
     // the software renderer then scales and copies it without converting every pixel.
-    std::vector<Uint32> pixels(static_cast<size_t>(texture->width) * texture->height);
     bool opaque = true;
-    const uint8_t* in = texture->rgba.data();
-    for (Uint32& p : pixels) {
-      p = Uint32{in[3]} << 24 | Uint32{in[0]} << 16 | Uint32{in[1]} << 8 | in[2];
-      opaque = opaque && in[3] == 0xff;
-      in += 4;
-    }
-    u.image.texture =
-        SDL_CreateTexture(renderer_, opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
-                          SDL_TEXTUREACCESS_STATIC, texture->width, texture->height);
-    if (u.image.texture) {
-      SDL_UpdateTexture(u.image.texture, nullptr, pixels.data(), texture->width * 4);
-      prepare(u.image.texture);
-    }
+    const std::vector<Uint32> pixels =
+        argbOf(texture->rgba.data(), texture->width, texture->height, texture->width * 4, opaque);
+    if (!pixels.empty()) u.image.texture = upload(texture->width, texture->height, pixels, opaque);
     it = uploaded_.emplace(texture.get(), u).first;
   }
   return it->second.image.texture ? &it->second.image : nullptr;

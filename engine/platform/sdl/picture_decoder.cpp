@@ -34,12 +34,12 @@ int PictureDecoder::defaultThreads() {
 
 DecodedPicture PictureDecoder::decode(const std::string& path) {
   SlicedPng png(path);
-  while (png.step(size_t{1} << 20) == SlicedPng::State::Reading) {
-  }
   return finish(png);
 }
 
 DecodedPicture PictureDecoder::finish(SlicedPng& png) {
+  while (png.step(size_t{1} << 20) == SlicedPng::State::Reading) {
+  }
   DecodedPicture out;
   if (png.state() != SlicedPng::State::Done) return out;
   out.ok = true;
@@ -70,8 +70,6 @@ DecodedPicture PictureDecoder::take(const std::string& name) {
   auto it = jobs_.find(name);
   if (it == jobs_.end()) return {};
   if (slicing_ && slicing_name_ == name) {  // begun here, a slice at a time: the rest now
-    while (slicing_->step(size_t{1} << 20) == SlicedPng::State::Reading) {
-    }
     DecodedPicture picture = finish(*slicing_);
     slicing_.reset();
     jobs_.erase(it);

@@ -55,7 +55,7 @@ class PictureDecoder {
   };
 
   static DecodedPicture decode(const std::string& path);
-  static DecodedPicture finish(SlicedPng& png);  // what a decode that has ended gives
+  static DecodedPicture finish(SlicedPng& png);  // reads the rest of png; what it gives
   bool decodeHere(std::string& name, DecodedPicture& picture, double budget_ms);
   void work();
 
