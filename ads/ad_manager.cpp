@@ -201,6 +201,7 @@ Routine AdManager::ShowAd() {
   HttpOptions options;
   options.max_body = MAX_IMAGE_BYTES;
   options.allow_http = true;
+  options.picture_max_side = MAX_IMAGE_SIDE;  // decoded off the game's thread
   std::shared_ptr<HttpRequest> www = world().http().get(url, options);
   const double started = world().time().realtimeSinceStartup;
   World* w = &world();
@@ -214,8 +215,8 @@ Routine AdManager::ShowAd() {
     co_return;
   }
   std::string why = www->error();
-  std::shared_ptr<Texture> texture;
-  if (why.empty()) texture = decodePng(www->bytes(), MAX_IMAGE_SIDE, MAX_IMAGE_SIDE, &why);
+  std::shared_ptr<Texture> texture = why.empty() ? www->picture() : nullptr;
+  if (!texture && why.empty()) why = "no picture";
   www->dispose();
   if (!texture) {
     dropImage("image not usable: " + why);

@@ -46,7 +46,7 @@ endif()
 file(GLOB SORVANE_WEB_ENGINE CONFIGURE_DEPENDS
   engine/*.cpp engine/platform/*.cpp engine/platform/headless/*.cpp engine/platform/web/*.cpp)
 list(FILTER SORVANE_WEB_ENGINE EXCLUDE REGEX
-  "/engine/(http|curl_library)\\.cpp$|/platform/web/web_app\\.cpp$")
+  "/engine/(http|curl_library|png_worker)\\.cpp$|/platform/web/web_app\\.cpp$")
 # The drawing, text, picture, touch and sound parts of the window backend; the desktop's window,
 # services and fontconfig lookup have browser counterparts in engine/platform/web.
 foreach(f draw_list frame_cover frame_renderer frame_signature frame_slices freed_pages geometry

@@ -1,14 +1,18 @@
 // The libcurl backend of Http: one multi handle per world, one easy handle per transfer, all driven
 // from poll() on the caller's thread. libcurl is loaded at run time (engine/curl_library.h) and
 // waited for at the first transfer; without it every transfer fails as a network error would.
+// Bodies asked for as pictures are decoded on a thread of their own (engine/png_worker.h).
 #include "engine/http.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include "engine/curl_api.h"
 #include "engine/curl_library.h"
 #include "engine/log.h"
+#include "engine/png_worker.h"
+#include "engine/texture.h"
 
 namespace sorvane {
 
@@ -43,13 +47,16 @@ class CurlRequest : public HttpRequest {
   const std::string& text() const override { return body_; }
   const std::vector<uint8_t>& bytes() const override;
   const std::string& url() const override { return url_; }
+  std::shared_ptr<Texture> picture() const override { return picture_; }
   void dispose() override;
 
   // false: ended at once with an error
   bool begin(const CurlApi& api, CURLM* multi, const std::string& ca_file);
-  void finish(CURLcode code);          // the transfer ended; results are final
-  void abort(const std::string& why);  // ends the transfer without a result
-  void detach() { owner_ = nullptr; }  // the owner is going away
+  // The transfer ended: results are final, or a picture's body goes to the worker first (true).
+  bool finish(CURLcode code, PngWorker& pictures);
+  bool decoded(const PngWorker& pictures);  // the picture is decoded: the transfer is done
+  void abort(const std::string& why);       // ends the transfer without a result
+  void detach() { owner_ = nullptr; }       // the owner is going away
 
  private:
   static size_t onWrite(char* data, size_t size, size_t count, void* self);
@@ -70,6 +77,8 @@ class CurlRequest : public HttpRequest {
   std::string body_;
   mutable std::vector<uint8_t> bytes_;
   mutable bool bytes_ready_ = false;
+  std::shared_ptr<const PngWorker::Job> job_;  // the body being decoded
+  std::shared_ptr<Texture> picture_;
 };
 
 class CurlHttp : public Http {
@@ -81,7 +90,7 @@ class CurlHttp : public Http {
 
   std::shared_ptr<HttpRequest> get(const std::string& url, const HttpOptions& options) override;
   void poll() override;
-  bool busy() const override { return !active_.empty(); }
+  bool busy() const override { return !active_.empty() || !decoding_.empty(); }
   void wait(int max_ms) override;
   void setCaFile(const std::string& path) override;
 
@@ -97,7 +106,9 @@ class CurlHttp : public Http {
   bool started_ = false;
   CURLM* multi_ = nullptr;
   std::string ca_file_;
-  std::vector<CurlRequest*> active_;  // in flight; owned by their callers
+  std::vector<CurlRequest*> active_;    // in flight; owned by their callers
+  std::vector<CurlRequest*> decoding_;  // received, their pictures being decoded
+  PngWorker pictures_;
 };
 
 const std::vector<uint8_t>& CurlRequest::bytes() const {
@@ -163,7 +174,7 @@ bool CurlRequest::begin(const CurlApi& api, CURLM* multi, const std::string& ca_
   return true;
 }
 
-void CurlRequest::finish(CURLcode code) {
+bool CurlRequest::finish(CURLcode code, PngWorker& pictures) {
   api_->easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status_);
   std::string error;
   if (too_large_ || code == CURLE_FILESIZE_EXCEEDED) {
@@ -180,7 +191,23 @@ void CurlRequest::finish(CURLcode code) {
     else
       owner_->log().warning("http: GET " + loggableUrl(url_) + " failed: " + error);
   }
+  if (error.empty() && options_.picture_max_side > 0) {
+    release();
+    job_ = pictures.decode(std::vector<uint8_t>(body_.begin(), body_.end()),
+                           options_.picture_max_side);
+    return true;
+  }
   end(error);
+  return false;
+}
+
+bool CurlRequest::decoded(const PngWorker& pictures) {
+  if (!job_ || !pictures.done(*job_)) return false;
+  picture_ = job_->picture;
+  const std::string why = picture_ ? "" : job_->why;  // the caller says what it could not show
+  job_.reset();
+  end(why);
+  return true;
 }
 
 void CurlRequest::abort(const std::string& why) {
@@ -195,6 +222,7 @@ void CurlRequest::dispose() {
 
 void CurlRequest::end(const std::string& error) {
   release();
+  job_.reset();
   error_ = error;
   done_ = true;
   owner_ = nullptr;
@@ -232,6 +260,10 @@ CurlHttp::~CurlHttp() {
     request->detach();
     request->abort("aborted");
   }
+  for (CurlRequest* request : std::exchange(decoding_, {})) {
+    request->detach();
+    request->abort("aborted");
+  }
   if (multi_) api_->multi_cleanup(multi_);
 }
 
@@ -259,9 +291,14 @@ std::shared_ptr<HttpRequest> CurlHttp::get(const std::string& url, const HttpOpt
 
 void CurlHttp::forget(CurlRequest* request) {
   active_.erase(std::remove(active_.begin(), active_.end(), request), active_.end());
+  decoding_.erase(std::remove(decoding_.begin(), decoding_.end(), request), decoding_.end());
 }
 
 void CurlHttp::poll() {
+  // Pictures decoded since the last frame are done in this one, in the order they arrived.
+  decoding_.erase(std::remove_if(decoding_.begin(), decoding_.end(),
+                                 [this](CurlRequest* r) { return r->decoded(pictures_); }),
+                  decoding_.end());
   if (active_.empty()) return;
   int running = 0;
   api_->multi_perform(multi_, &running);
@@ -273,13 +310,27 @@ void CurlHttp::poll() {
     if (!request) continue;
     const CURLcode code = message->data.result;  // read before finish() frees the message's handle
     forget(request);
-    request->finish(code);
+    if (request->finish(code, pictures_)) decoding_.push_back(request);
   }
 }
 
 void CurlHttp::wait(int max_ms) {
-  if (active_.empty() || max_ms <= 0) return;
-  api_->multi_poll(multi_, nullptr, 0, max_ms, nullptr);
+  if (max_ms <= 0) return;
+  if (decoding_.empty()) {
+    if (!active_.empty()) api_->multi_poll(multi_, nullptr, 0, max_ms, nullptr);
+    return;
+  }
+  if (active_.empty()) {
+    pictures_.waitAny(max_ms);
+    return;
+  }
+  // Both: the network in short slices, so a picture finished in between ends the wait as well.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(max_ms);
+  while (!pictures_.waitAny(0) && std::chrono::steady_clock::now() < end) {
+    int ready = 0;
+    api_->multi_poll(multi_, nullptr, 0, 1, &ready);
+    if (ready > 0) return;
+  }
 }
 
 }  // namespace

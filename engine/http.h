@@ -12,11 +12,15 @@ namespace sorvane {
 
 class CurlLibrary;
 class Log;
+struct Texture;
 
 struct HttpOptions {
   size_t max_body = 4u << 20;  // bytes; a longer body ends the transfer with an error
   bool allow_http = false;     // plain http only where a caller explicitly allows it
   long timeout_ms = 0;         // 0: none (callers run their own time-out watchers)
+  // Above 0: the body is a PNG no larger than this on a side, decoded off the game's thread before
+  // the transfer counts as done (picture()); a body that is no such picture is the error.
+  int picture_max_side = 0;
 };
 
 // One transfer. The owner polls isDone(); dispose() aborts a transfer in flight.
@@ -29,6 +33,8 @@ class HttpRequest {
   virtual const std::string& text() const = 0;   // the body
   virtual const std::vector<uint8_t>& bytes() const = 0;
   virtual const std::string& url() const = 0;
+  // The decoded body of a transfer asked for as a picture, once done without an error; else null.
+  virtual std::shared_ptr<Texture> picture() const { return nullptr; }
   virtual void dispose() = 0;
 };
 
@@ -40,8 +46,8 @@ class Http {
                                            const HttpOptions& options = {}) = 0;
   virtual void poll() = 0;            // once per frame: moves transfers forward, never blocks
   virtual bool busy() const = 0;      // any transfer in flight
-  virtual void wait(int max_ms) = 0;  // the backend's idle wait while transfers are in flight;
-                                      // returns early when a transfer has news
+  virtual void wait(int max_ms) = 0;  // the backend's idle wait while transfers are in flight
+                                      // (or pictures decoding); returns early on news
   virtual void setCaFile(const std::string& path) = 0;  // empty: the system's CA bundle
 };
 

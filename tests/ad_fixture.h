@@ -17,6 +17,7 @@
 #include "engine/http.h"
 #include "engine/log.h"
 #include "engine/object.h"
+#include "engine/texture.h"
 #include "game/input_code.h"
 #include "game/main_process_code.h"
 #include "sdk/ad_banner_sdk.h"
@@ -55,6 +56,7 @@ struct FakeAnswer {
 struct FakeTransfer : HttpRequest {
   FakeAnswer answer;
   std::string address;
+  std::shared_ptr<Texture> decoded;  // a body asked for as a picture, as the real backends give it
   bool disposed = false;
   bool isDone() const override { return !answer.never && !disposed; }
   const std::string& error() const override { return answer.error; }
@@ -62,6 +64,7 @@ struct FakeTransfer : HttpRequest {
   const std::string& text() const override { return answer.body; }
   const std::vector<uint8_t>& bytes() const override { return answer.bytes; }
   const std::string& url() const override { return address; }
+  std::shared_ptr<Texture> picture() const override { return decoded; }
   void dispose() override { disposed = true; }
 };
 
@@ -85,6 +88,9 @@ struct FakeHttp : Http {
     t->answer.never = true;
     for (const auto& [part, answer] : web->answers)
       if (url.find(part) != std::string::npos) t->answer = answer;
+    if (o.picture_max_side > 0 && !t->answer.never && t->answer.error.empty())
+      t->decoded =
+          decodePng(t->answer.bytes, o.picture_max_side, o.picture_max_side, &t->answer.error);
     web->transfers.push_back(t);
     web->options.push_back(o);
     return t;

@@ -21,6 +21,7 @@
 
 #include "engine/http.h"
 #include "engine/log.h"
+#include "engine/texture.h"
 #include "engine/value.h"
 #include "tools/devserver/dev_server.h"
 
@@ -287,6 +288,58 @@ TEST_F(HttpTest, BodyLimit) {
         EXPECT_EQ(request->bytes(), image->bytes());
       }
     }
+  }
+}
+
+TEST_F(HttpTest, PicturesAreDecodedBeforeTheTransferIsDone) {
+  auto plain = fetch(server_.url(DevServer::kImagePath));
+  ASSERT_EQ(plain->error(), "");
+  EXPECT_EQ(plain->picture(), nullptr) << "not asked for as a picture";
+  const std::shared_ptr<Texture> expected = decodePng(plain->bytes(), 4096, 4096);
+  ASSERT_NE(expected, nullptr);
+
+  const struct {
+    const char* path;
+    int max_side;
+    std::string error;  // the start of it
+  } cases[] = {
+      {DevServer::kImagePath, 4096, ""},
+      {DevServer::kImagePath, 10,
+       "PNG is " + std::to_string(expected->width) + "x" + std::to_string(expected->height) +
+           ", more than 10x10"},
+      {DevServer::kMasterDataPath, 4096, "not a PNG"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " " + std::to_string(c.max_side));
+    HttpOptions options;
+    options.picture_max_side = c.max_side;
+    auto request = fetch(server_.url(c.path), options);
+    EXPECT_EQ(request->error(), c.error);
+    EXPECT_FALSE(http_->busy());
+    if (c.error.empty()) {
+      ASSERT_NE(request->picture(), nullptr);
+      EXPECT_EQ(request->picture()->width, expected->width);
+      EXPECT_EQ(request->picture()->height, expected->height);
+      EXPECT_EQ(request->picture()->rgba, expected->rgba);
+    } else {
+      EXPECT_EQ(request->picture(), nullptr);
+    }
+  }
+
+  // The world goes away while pictures are on their way or decoding: each ends safely.
+  std::vector<std::shared_ptr<HttpRequest>> left;
+  HttpOptions options;
+  options.picture_max_side = 4096;
+  for (int i = 0; i < 4; ++i)
+    left.push_back(http_->get(server_.url(DevServer::kImagePath), options));
+  for (int i = 0; i < 6; ++i) {
+    http_->poll();
+    http_->wait(2);
+  }
+  http_.reset();
+  for (const auto& r : left) {
+    EXPECT_TRUE(r->isDone());
+    EXPECT_TRUE(r->error() == "aborted" || r->picture()) << r->error();
   }
 }
 

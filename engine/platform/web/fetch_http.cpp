@@ -1,6 +1,7 @@
 // The browser backend of Http: one emscripten_fetch per transfer. The browser delivers results
 // between frames; poll() hands them to their owners, so a result shows up in the frame's HTTP step
-// as it does with libcurl. TLS trust is the browser's and cannot be turned off from here.
+// as it does with libcurl. TLS trust is the browser's and cannot be turned off from here. A body
+// asked for as a picture is decoded in that step: the browser build has no thread to spare.
 #include <emscripten.h>
 #include <emscripten/fetch.h>
 
@@ -11,6 +12,7 @@
 
 #include "engine/http.h"
 #include "engine/log.h"
+#include "engine/texture.h"
 
 namespace sorvane {
 
@@ -71,6 +73,7 @@ class FetchRequest : public HttpRequest {
   const std::string& text() const override { return body_; }
   const std::vector<uint8_t>& bytes() const override;
   const std::string& url() const override { return url_; }
+  std::shared_ptr<Texture> picture() const override { return picture_; }
   void dispose() override;
 
   void begin();
@@ -101,6 +104,7 @@ class FetchRequest : public HttpRequest {
   std::string body_;
   mutable std::vector<uint8_t> bytes_;
   mutable bool bytes_ready_ = false;
+  std::shared_ptr<Texture> picture_;
 };
 
 class FetchHttp : public Http {
@@ -201,6 +205,11 @@ void FetchRequest::finish() {
                          std::to_string(body_.size()) + " bytes)");
     else
       owner_->log().warning("http: GET " + loggableUrl(url_) + " failed: " + pending_error_);
+  }
+  if (pending_error_.empty() && options_.picture_max_side > 0) {
+    const int side = options_.picture_max_side;
+    picture_ =
+        decodePng(std::vector<uint8_t>(body_.begin(), body_.end()), side, side, &pending_error_);
   }
   end(pending_error_);
 }
