@@ -209,6 +209,41 @@ TEST_F(FrameAtRest, AFrameRedrawnWhereItChangedEqualsTheWholeFrame) {
   }
 }
 
+TEST_F(FrameAtRest, ABackgroundPictureTakesThePlaceOfTheBackgroundColourOnlyWhereItCovers) {
+  GameObject* bg = tw->createObject("bg");
+  Value p = Value::object();
+  p.set("shape", "image");
+  p.set("image", "Art/Bg/bg0");
+  p.set("size", Value(Value::Array{Value(20.0), Value(20.0)}));
+  tw->addComponent(*bg, "Sprite", p);
+  Sprite* ball = shape("ball", "ellipse", {-2, -2}, {0.8f, 0.8f}, "#40a060", 1);
+  auto matchesWhole = [&](const Texture& part) {
+    OffscreenRenderer fresh(false);
+    const auto whole = fresh.render(*tw, 540, 960);
+    long differ = 0;
+    for (size_t k = 0; whole && k < whole->rgba.size(); ++k)
+      differ += std::abs(whole->rgba[k] - part.rgba[k]) > 24;
+    return whole && differ < 40;
+  };
+  draw(3, true);
+  for (int i = 1; i <= 4; ++i) {
+    SCOPED_TRACE("covered, frame " + std::to_string(i));
+    ball->gameObject().setLocalPosition({-2 + 0.4f * i, -2, 0});
+    const auto f = draw(1, true);
+    EXPECT_NE(rgb(*f, screen({-2.5f, 3})), 0x203040u);
+    EXPECT_TRUE(matchesWhole(*f));
+  }
+  // Moved right, it leaves the view's left edge to the background colour.
+  bg->setLocalPosition({9, 0, 0});
+  for (int i = 1; i <= 2; ++i) {
+    SCOPED_TRACE("uncovered, frame " + std::to_string(i));
+    const auto f = draw(1, true);
+    EXPECT_EQ(rgb(*f, screen({-2.5f, 3})), 0x203040u);
+    EXPECT_NE(rgb(*f, screen({1, 3})), 0x203040u);
+    EXPECT_TRUE(matchesWhole(*f));
+  }
+}
+
 TEST_F(FrameAtRest, SizesThatChangeEveryFrameAreNeitherCachedNorRasterisedEachFrame) {
   Sprite* grow = shape("grow", "rounded", {0, 0}, {1, 1}, "#ffffff", 0);
   TextMesh* label = text("label", "Popping in", {0, -2}, 1);

@@ -92,6 +92,34 @@ void FrameRenderer::findHidden(const View& view) {
   }
 }
 
+// The first thing drawn is an opaque picture at full alpha over the whole pass, already in the
+// cache (a screen's background): the background colour under it would only be painted over.
+bool FrameRenderer::backgroundFills(const SDL_Rect& pass, const View& view) const {
+  if (!software_) return false;
+  for (const DrawItem& item : items_) {
+    if (item.alpha <= 0) continue;  // drawn as nothing
+    Vec2 size;
+    const std::string* image = namedPicture(item, &size);
+    if (!image || item.alpha < 1) return false;
+    const auto* sprite = dynamic_cast<const Sprite*>(item.renderer);
+    const auto* ui = dynamic_cast<const UIImage*>(item.renderer);
+    if ((sprite ? sprite->color.a : ui->color.a) < 1) return false;
+    const ImageTexture* tex = images_.cached(*image);
+    if (!tex) return false;
+    const SDL_FPoint c = view.toScreen(item.position);
+    const float hw = std::fabs(size.x * item.scale.x) * view.ppu / 2,
+                hh = std::fabs(size.y * item.scale.y) * view.ppu / 2;
+    const SDL_FRect box{c.x - hw, c.y - hh, 2 * hw, 2 * hh};
+    if (!isBackground(*tex, box, view)) return false;
+    // Where its scaled copy goes (whole pixels), as the raster cache places it.
+    const int x = static_cast<int>(std::lround(box.x)), y = static_cast<int>(std::lround(box.y));
+    return x <= pass.x && y <= pass.y &&
+           x + static_cast<int>(std::lround(box.w)) >= pass.x + pass.w &&
+           y + static_cast<int>(std::lround(box.h)) >= pass.y + pass.h;
+  }
+  return false;
+}
+
 namespace {
 
 // The tint and alpha of a raster copy; a raster without an alpha channel (a background, a
@@ -107,10 +135,23 @@ void modulate(SDL_Texture* texture, SDL_Color colour) {
 
 }  // namespace
 
+// Part of a raster (src in the raster's own pixels) to dst of the same size; a band is repeated.
+void FrameRenderer::copyPart(const Raster& r, const SDL_Rect& src, const SDL_Rect& dst) {
+  if (r.rows <= 0) {
+    SDL_RenderCopy(renderer_, r.texture, &src, &dst);
+    return;
+  }
+  for (int y = 0; y < dst.h; y += r.rows) {
+    const int h = std::min(r.rows, dst.h - y);
+    const SDL_Rect from{src.x, 0, src.w, h}, to{dst.x, dst.y + y, dst.w, h};
+    SDL_RenderCopy(renderer_, r.texture, &from, &to);
+  }
+}
+
 void FrameRenderer::copy(const Raster& r, SDL_Color colour) {
   batch_.flush();  // what was batched before lies under it
   modulate(r.texture, colour);
-  SDL_RenderCopy(renderer_, r.texture, nullptr, &r.at);
+  copyPart(r, {0, 0, r.at.w, r.at.h}, r.at);
   stats_.rasters += 1;
 }
 
@@ -127,8 +168,7 @@ void FrameRenderer::copyAround(const Raster& r, SDL_Color colour, SDL_Rect hole)
                              {cut.x + cut.w, cut.y, a.x + a.w - cut.x - cut.w, cut.h}};
   for (const SDL_Rect& b : bands) {
     if (b.w <= 0 || b.h <= 0) continue;
-    const SDL_Rect src{b.x - a.x, b.y - a.y, b.w, b.h};
-    SDL_RenderCopy(renderer_, r.texture, &src, &b);
+    copyPart(r, {b.x - a.x, b.y - a.y, b.w, b.h}, b);
   }
   stats_.rasters += 1;
 }

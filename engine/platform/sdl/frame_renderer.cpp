@@ -103,9 +103,11 @@ void FrameRenderer::drawPrepared() {
   if (!passes.empty()) expectDrawn();
   for (const SDL_Rect& pass : passes) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, channel(background.r), channel(background.g),
-                           channel(background.b), 255);
-    SDL_RenderFillRect(renderer_, &pass);
+    if (!backgroundFills(pass, view)) {
+      SDL_SetRenderDrawColor(renderer_, channel(background.r), channel(background.g),
+                             channel(background.b), 255);
+      SDL_RenderFillRect(renderer_, &pass);
+    }
     view.clip = pass;
     SDL_RenderSetClipRect(renderer_, &pass);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);

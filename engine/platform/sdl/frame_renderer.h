@@ -70,6 +70,7 @@ class FrameRenderer {
   void drawUIText(const DrawItem& item, const View& view);
   void drawUIImage(const DrawItem& item, const View& view);
   void drawToast(const Toast& toast, GameArea area);
+  void copyPart(const Raster& r, const SDL_Rect& src, const SDL_Rect& dst);
   void copy(const Raster& r, SDL_Color colour);
   void copyAround(const Raster& r, SDL_Color colour, SDL_Rect hole);
   // A large (rounded) rectangle centred on a whole pixel, as pieces of a small raster and a fill;
@@ -78,6 +79,7 @@ class FrameRenderer {
                   SDL_Color outline, float width, Uint8 alpha);
   void boxes(const DrawItem& item, const View& view, SDL_FRect& box, SDL_FRect& solid) const;
   void findHidden(const View& view);
+  bool backgroundFills(const SDL_Rect& pass, const View& view) const;
   View makeView(World& world, GameArea area, Color& background) const;
   bool changedBoxes(const SDL_Rect& clip, std::vector<SDL_Rect>& out) const;
   void drawItems(const View& view);

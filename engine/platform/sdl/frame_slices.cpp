@@ -100,10 +100,7 @@ bool FrameRenderer::drawSliced(SDL_FPoint c, float hw, float hh, float radius, S
       SDL_SetTextureColorMod(box.texture, 255, 255, 255);
       SDL_SetTextureAlphaMod(box.texture, a);
       SDL_SetTextureBlendMode(box.texture, SDL_BLENDMODE_BLEND);
-      for (int k = 0; k < n; ++k) {
-        const SDL_Rect src{0, 0, bands[k].w, bands[k].h};
-        SDL_RenderCopy(renderer_, box.texture, &src, &bands[k]);
-      }
+      for (int k = 0; k < n; ++k) copyPart(box, {0, 0, bands[k].w, bands[k].h}, bands[k]);
     } else {
       SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       SDL_SetRenderDrawColor(renderer_, fill.r, fill.g, fill.b, a);

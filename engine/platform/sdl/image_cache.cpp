@@ -41,15 +41,33 @@ SDL_Texture* ImageCache::upload(int w, int h, const std::vector<Uint32>& pixels,
   return t;
 }
 
-// RGBA bytes (rows pitch bytes apart) as the renderer's own ARGB8888, in the way every picture is
-// kept; empty when SDL cannot convert them.
-std::vector<Uint32> ImageCache::argbOf(const void* rgba, int w, int h, int pitch, bool& opaque) {
-  std::vector<Uint32> pixels(static_cast<size_t>(w) * h);
-  if (SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba, pitch, SDL_PIXELFORMAT_ARGB8888,
-                        pixels.data(), w * 4) != 0)
-    return {};
-  opaque = std::all_of(pixels.begin(), pixels.end(), [](Uint32 p) { return (p >> 24) == 0xff; });
-  return pixels;
+// RGBA bytes (rows pitch bytes apart) in the way every picture is kept (as upload() keeps them),
+// converted straight into the texture's own pixels: no buffer in between to fill and free.
+SDL_Texture* ImageCache::uploadRgba(const void* rgba, int w, int h, int pitch) {
+  bool opaque = true;
+  for (int y = 0; y < h && opaque; ++y) {
+    const Uint8* row = static_cast<const Uint8*>(rgba) + static_cast<size_t>(y) * pitch;
+    for (int x = 0; x < w; ++x)
+      if (row[4 * x + 3] != 0xff) {
+        opaque = false;
+        break;
+      }
+  }
+  const Uint32 format = opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+  SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+  if (!t) return nullptr;
+  void* pixels = nullptr;
+  int to_pitch = 0;
+  const bool ok =
+      SDL_LockTexture(t, nullptr, &pixels, &to_pitch) == 0 &&
+      SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba, pitch, format, pixels, to_pitch) == 0;
+  if (pixels) SDL_UnlockTexture(t);
+  if (!ok) {
+    SDL_DestroyTexture(t);
+    return nullptr;
+  }
+  prepare(t);
+  return t;
 }
 
 void ImageCache::keep(const std::string& name, int w, int h, const std::vector<Uint32>& pixels,
@@ -71,12 +89,10 @@ void ImageCache::keep(const std::string& name, SDL_Texture* texture, int w, int 
 void ImageCache::keep(const std::string& name, SDL_Surface* s) {
   if (!s) return keep(name, nullptr, 0, 0);
   if (s->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_MUSTLOCK(s)) {
-    bool opaque = true;
-    const std::vector<Uint32> pixels = argbOf(s->pixels, s->w, s->h, s->pitch, opaque);
-    if (!pixels.empty()) {
+    if (SDL_Texture* t = uploadRgba(s->pixels, s->w, s->h, s->pitch)) {
       const int w = s->w, h = s->h;
       SDL_FreeSurface(s);
-      return keep(name, w, h, pixels, opaque);
+      return keep(name, t, w, h);
     }
   }
   SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
@@ -153,10 +169,8 @@ const ImageTexture* ImageCache::of(const std::shared_ptr<Texture>& texture,
     u.image.height = texture->height;
     // In the renderer's own order (and without alpha when it has none), as pictures by name are:
     // the software renderer then scales and copies it without converting every pixel.
-    bool opaque = true;
-    const std::vector<Uint32> pixels =
-        argbOf(texture->rgba.data(), texture->width, texture->height, texture->width * 4, opaque);
-    if (!pixels.empty()) u.image.texture = upload(texture->width, texture->height, pixels, opaque);
+    u.image.texture =
+        uploadRgba(texture->rgba.data(), texture->width, texture->height, texture->width * 4);
     it = uploaded_.emplace(texture.get(), u).first;
   }
   return it->second.image.texture ? &it->second.image : nullptr;

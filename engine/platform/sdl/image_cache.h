@@ -66,7 +66,7 @@ class ImageCache {
   static constexpr size_t kBudget = 24u << 20;  // bytes of pictures by name kept
 
   SDL_Texture* upload(int w, int h, const std::vector<Uint32>& pixels, bool opaque);
-  static std::vector<Uint32> argbOf(const void* rgba, int w, int h, int pitch, bool& opaque);
+  SDL_Texture* uploadRgba(const void* rgba, int w, int h, int pitch);
   void keep(const std::string& name, SDL_Surface* surface);  // takes the surface
   void keep(const std::string& name, int w, int h, const std::vector<Uint32>& pixels, bool opaque);
   void keep(const std::string& name, SDL_Texture* texture, int w, int h);

@@ -217,18 +217,20 @@ void RasterCache::forget(SDL_Texture* source) {
 
 Raster RasterCache::solid(SDL_Color colour, SDL_Rect at) {
   if (at.w <= 0 || at.h <= 0 || at.w > kMaxSide || at.h > kMaxSide) return {};
+  const int rows = std::min(at.h, kBandRows);
   Hash h;
   h.add(3);
   h.add(colour);
   h.add(at.w);
-  h.add(at.h);
+  h.add(rows);
   bool make = false;
   Raster r = find(h.value(), at, make);
+  r.rows = rows;
   if (r.texture) return r;
   // A dimmer is on screen from its first frame to its last: made at once, filled in place (one
   // buffer of pixels, not a surface copied into a texture).
   SDL_Texture* texture =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, at.w, at.h);
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, at.w, rows);
   if (!texture) return {};
   void* pixels = nullptr;
   int pitch = 0;
@@ -237,14 +239,14 @@ Raster RasterCache::solid(SDL_Color colour, SDL_Rect at) {
     return {};
   }
   const Uint32 px = 0xff000000u | colour.r << 16 | colour.g << 8 | colour.b;
-  for (int y = 0; y < at.h; ++y) {
+  for (int y = 0; y < rows; ++y) {
     auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + y * pitch);
     std::fill(row, row + at.w, px);
   }
   SDL_UnlockTexture(texture);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  keep(h.value(), texture, at);
-  return {texture, at};
+  keep(h.value(), texture, {at.x, at.y, at.w, rows});
+  return {texture, at, rows};
 }
 
 void RasterCache::endFrame() {

@@ -18,6 +18,7 @@ namespace sorvane {
 struct Raster {
   SDL_Texture* texture = nullptr;
   SDL_Rect at{};  // where it goes on screen, whole pixels
+  int rows = 0;   // above 0: the texture is a band of this many rows, repeated down the box
 };
 
 class RasterCache {
@@ -36,7 +37,9 @@ class RasterCache {
   // source (no alpha channel) gives an opaque copy. At once: made on first sight.
   Raster picture(SDL_Texture* source, SDL_FRect box, bool flip_x, bool flip_y,
                  bool at_once = false);
-  // An opaque box of one colour (no alpha channel), for drawing with an alpha modulation.
+  // An opaque box of one colour (no alpha channel), for drawing with an alpha modulation: a band
+  // of its width, repeated down it, as every row is the same (a full-screen dimmer costs a tenth
+  // of a full-screen texture's fresh memory, the larger part of its first frame).
   Raster solid(SDL_Color colour, SDL_Rect at);
   void endFrame();
   void forget(SDL_Texture* source);  // a picture's texture is gone: so are its scaled copies
@@ -53,6 +56,7 @@ class RasterCache {
   };
   static constexpr size_t kBudget = 16u << 20;  // bytes of pixels kept
   static constexpr int kMaxSide = 2048;         // larger boxes are drawn directly
+  static constexpr int kBandRows = 64;          // of a solid
 
   Raster find(uint64_t key, SDL_Rect at, bool& make);
   void keep(uint64_t key, SDL_Texture* texture, SDL_Rect at, SDL_Texture* source = nullptr);
