@@ -123,7 +123,8 @@ TEST_F(FrameAtRest, AScreenAtRestLooksAsItsFirstFrame) {
   p.set("sortingOrder", 2);
   tw->addComponent(*pic, "Sprite", p);
   const auto first = draw();
-  EXPECT_EQ(offscreen.rasters(), 1) << "the first frame has only the background's fill cached";
+  EXPECT_EQ(offscreen.rasters(), 2)
+      << "the first frame has only the background's fill and the long card's pieces cached";
   const auto rest = draw(2);
   EXPECT_GE(offscreen.rasters(), 4) << "shapes and the scaled picture come from the cache";
   long off = 0, far = 0;

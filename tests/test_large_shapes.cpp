@@ -1,6 +1,7 @@
 // Large rectangles and rounded rectangles on the software renderer are drawn in pieces (corners
-// and edges from a small raster, the inside filled); they must look as the whole shape does, at
-// any size, fraction of a pixel, outline and alpha, on the first frame and at rest.
+// and edges from a small raster, the inside filled; a long pill or bar as its ends and a middle
+// run repeated); they must look as the whole shape does, at any size, fraction of a pixel,
+// outline and alpha, on the first frame and at rest.
 #include <gtest/gtest.h>
 
 #include "support/test_world.h"
@@ -67,6 +68,9 @@ TEST(LargeShapes, LookAsTheWholeShape) {
       {"large corners, faded", "rounded", {0.3f, 0.1f}, {2.5f, 2.2f}, 0.6f, 0, 0.45f, 0.11f},
       {"thick outline, faded", "rounded", {0, 0}, {5.2f, 3.05f}, 0.3f, 0.2f, 0.7f, 0.09f},
       {"past the screen's edge", "rounded", {-2.5f, 4.5f}, {3, 2}, 0.25f, 0.04f, 1, 0.14f},
+      // Too short (or too round) one way: sliced along the other only.
+      {"a pill, sliced along", "rounded", {0.07f, -1.2f}, {5.2f, 1.35f}, 0.675f, 0.03f, 1, 0.14f},
+      {"a narrow bar, sliced down", "rounded", {1, 0.2f}, {1.1f, 6.3f}, 0.2f, 0, 0.8f, 0.19f},
   };
   const Color back{0x20 / 255.0f, 0x30 / 255.0f, 0x40 / 255.0f, 1};
   for (const Case& c : cases) {

@@ -1,7 +1,8 @@
 // Large rectangles and rounded rectangles (panels, cards, curtains) on the software renderer, as
 // nine pieces: the corners and one row and column of each edge come from a small raster of the
 // same shape, and the inside is one filled box. A panel then costs about its fill (the cheapest
-// thing the software renderer does) whether it rests or grows, and its cache entry is small.
+// thing the software renderer does) whether it rests or grows, and its cache entry is small. A
+// shape long one way only (a pill button) is cut across that way: its ends and a run repeated.
 #include <algorithm>
 #include <cmath>
 
@@ -38,7 +39,7 @@ bool FrameRenderer::drawSliced(SDL_FPoint c, float hw, float hh, float radius, S
                                SDL_Color outline, float width, Uint8 alpha) {
   hw = std::fabs(hw);
   hh = std::fabs(hh);
-  if (2 * hw < kSliceMin || 2 * hh < kSliceMin) return false;
+  if (2 * hw < kSliceMin && 2 * hh < kSliceMin) return false;
   // Sizes to an eighth of a pixel, so a growing panel meets the same few small rasters again.
   hw = std::round(hw * 8) / 8;
   hh = std::round(hh * 8) / 8;
@@ -49,10 +50,15 @@ bool FrameRenderer::drawSliced(SDL_FPoint c, float hw, float hh, float radius, S
   // fractions of a pixel; it keeps the corners, the edges' soft fall-off and a straight run of
   // kRun pixels each way, which is copied along the large shape's edges unscaled (a scaled copy
   // costs the software renderer four times as much).
+  // A side too short (or too round, a pill's) keeps its whole length in the small raster, and
+  // only the other is sliced: its middle run then repeats with the edges across it.
   const float edge = std::max(radius, width) + 4 + kRun / 2.0f;
-  const int kx = static_cast<int>(std::floor(hw - edge)),
-            ky = static_cast<int>(std::floor(hh - edge));
-  if (kx < 1 || ky < 1) return false;
+  auto cut = [edge](float half) {
+    const int k = static_cast<int>(std::floor(half - edge));
+    return 2 * half >= kSliceMin && k >= 1 ? k : 0;
+  };
+  const int kx = cut(hw), ky = cut(hh);
+  if (kx == 0 && ky == 0) return false;
   const float sw = hw - static_cast<float>(kx), sh = hh - static_cast<float>(ky);
   const Path path = radius > 0 ? roundedRectPath(c, sw, sh, radius) : rectPath(c, sw, sh);
   const Raster small = rasters_.shape(path, fill, outline, width, true);
@@ -60,16 +66,24 @@ bool FrameRenderer::drawSliced(SDL_FPoint c, float hw, float hh, float radius, S
 
   batch_.flush();  // what was batched before lies under it
   const SDL_Rect& s = small.at;
-  const int mx = s.w / 2 - kRun / 2, my = s.h / 2 - kRun / 2;  // where the straight runs start
-  // Source and destination spans, along x then y: before the straight run, the run repeated, after.
-  const int src_x[4] = {0, mx, mx + kRun, s.w}, src_y[4] = {0, my, my + kRun, s.h};
-  const int dst_x[4] = {s.x - kx, s.x - kx + mx, s.x + kx + mx + kRun, s.x + kx + s.w};
-  const int dst_y[4] = {s.y - ky, s.y - ky + my, s.y + ky + my + kRun, s.y + ky + s.h};
+  // Source and destination spans along an axis: before the straight run, the run repeated, after;
+  // an axis not sliced is one span, copied as it is.
+  auto spans = [](int at, int len, int k, int src[4], int dst[4]) {
+    const int m = k > 0 ? len / 2 - kRun / 2 : 0, run = k > 0 ? kRun : len;
+    const int s4[4] = {0, m, m + run, len},
+              d4[4] = {at - k, at - k + m, at + k + m + run, at + k + len};
+    std::copy(s4, s4 + 4, src);
+    std::copy(d4, d4 + 4, dst);
+  };
+  int src_x[4], src_y[4], dst_x[4], dst_y[4];
+  spans(s.x, s.w, kx, src_x, dst_x);
+  spans(s.y, s.h, ky, src_y, dst_y);
+  const bool both = kx > 0 && ky > 0;  // the inside is then one box of the fill colour
   SDL_SetTextureColorMod(small.texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(small.texture, alpha);
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i) {
-      if (i == 1 && j == 1) continue;
+      if (i == 1 && j == 1 && both) continue;
       const SDL_Rect dst{dst_x[i], dst_y[j], dst_x[i + 1] - dst_x[i], dst_y[j + 1] - dst_y[j]};
       SDL_Rect cut;
       if (cover_.w > 0 && SDL_IntersectRect(&dst, &cover_, &cut) && cut.w == dst.w &&
@@ -86,7 +100,7 @@ bool FrameRenderer::drawSliced(SDL_FPoint c, float hw, float hh, float radius, S
     }
   // The inside is the fill colour throughout.
   const Uint8 a = static_cast<Uint8>((fill.a * alpha + 127) / 255);
-  if (a > 0) {
+  if (both && a > 0) {
     const SDL_Rect inside{dst_x[1], dst_y[1], dst_x[2] - dst_x[1], dst_y[2] - dst_y[1]};
     SDL_Rect bands[4];
     const int n = around(inside, cover_, bands);
