@@ -10,8 +10,11 @@
 
 #ifdef SORVANE_HAVE_SDL
 #include <cmath>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 #include "engine/camera.h"
 #include "engine/object.h"
@@ -242,6 +245,53 @@ TEST_F(FrameAtRest, ABackgroundPictureTakesThePlaceOfTheBackgroundColourOnlyWher
     EXPECT_EQ(rgb(*f, screen({-2.5f, 3})), 0x203040u);
     EXPECT_NE(rgb(*f, screen({1, 3})), 0x203040u);
     EXPECT_TRUE(matchesWhole(*f));
+  }
+}
+
+// A large opaque picture is kept as its pixels and scaled from them, never uploaded at its own
+// size: what shows must still be the picture, in its colours, where it belongs.
+TEST_F(FrameAtRest, ABackgroundScaledFromItsPixelsShowsThePicture) {
+  std::ifstream file(test::shippedAssets() + "/Art/Bg/bg1.png", std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+  const auto art = decodePng(bytes, 4096, 4096);
+  ASSERT_TRUE(art);
+  for (bool flipped : {false, true}) {  // a mirrored one goes through its texture instead
+    SCOPED_TRACE(flipped ? "mirrored" : "as it is");
+    test::TestWorld world{test::shippedAssets()};
+    GameObject* cam = world->createObject("Main Camera");
+    cam->setLocalPosition({0, 0, -10});
+    world->addComponent(*cam, "Camera", Value::object());
+    GameObject* bg = world->createObject("bg");
+    bg->setLocalScale({flipped ? -1.0f : 1.0f, 1, 1});
+    Value p = Value::object();
+    p.set("shape", "image");
+    p.set("image", "Art/Bg/bg1");
+    p.set("size", Value(Value::Array{Value(5.625), Value(10.0)}));  // 540 x 960 pixels
+    world->addComponent(*bg, "Sprite", p);
+    OffscreenRenderer renderer(false);
+    std::shared_ptr<Texture> shot;
+    for (int i = 0; i < 2; ++i) shot = renderer.render(*world, 540, 960);
+    ASSERT_TRUE(shot);
+    // Block averages, 24 pixels a side on screen, against the picture's own at the same place.
+    const double k = static_cast<double>(art->width) / 540;
+    for (int by = 1; by < 960 / 24 - 1; by += 6)
+      for (int bx = 1; bx < 540 / 24 - 1; bx += 5) {
+        double screen[3] = {}, source[3] = {};
+        int ns = 0, na = 0;
+        for (int y = by * 24; y < by * 24 + 24; ++y)
+          for (int x = bx * 24; x < bx * 24 + 24; ++x, ++ns) {
+            const uint32_t s = shot->pixel(x, y);
+            for (int c = 0; c < 3; ++c) screen[c] += (s >> (24 - 8 * c)) & 255;
+          }
+        for (int y = static_cast<int>(by * 24 * k); y < static_cast<int>((by * 24 + 24) * k); ++y)
+          for (int x = static_cast<int>(bx * 24 * k); x < static_cast<int>((bx * 24 + 24) * k);
+               ++x, ++na) {
+            const uint32_t a = art->pixel(flipped ? art->width - 1 - x : x, y);
+            for (int c = 0; c < 3; ++c) source[c] += (a >> (24 - 8 * c)) & 255;
+          }
+        for (int c = 0; c < 3; ++c)
+          EXPECT_NEAR(screen[c] / ns, source[c] / na, 6) << "block " << bx << "," << by;
+      }
   }
 }
 

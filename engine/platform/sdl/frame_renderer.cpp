@@ -20,16 +20,23 @@ using frame::textBounds;
 using frame::toAlign;
 using frame::toSdl;
 
+namespace {
+
+bool softwareRenderer(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  return renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
+         (info.flags & SDL_RENDERER_SOFTWARE) && (info.flags & SDL_RENDERER_TARGETTEXTURE);
+}
+
+}  // namespace
+
 FrameRenderer::FrameRenderer(SDL_Renderer* renderer)
     : renderer_(renderer),
       texts_(renderer, fonts_),
-      images_(renderer),
+      images_(renderer, softwareRenderer(renderer)),
       batch_(renderer),
-      rasters_(renderer) {
-  SDL_RendererInfo info;
-  software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
-              (info.flags & SDL_RENDERER_SOFTWARE) && (info.flags & SDL_RENDERER_TARGETTEXTURE);
-}
+      rasters_(renderer),
+      software_(softwareRenderer(renderer)) {}
 
 // On the software renderer a text's colour goes into its raster, which is then drawn untinted;
 // colour is left with the alpha alone.
@@ -123,9 +130,9 @@ void FrameRenderer::drawPrepared() {
 
   readAhead();
   texts_.endFrame();
-  std::vector<SDL_Texture*> gone;
+  std::vector<const void*> gone;
   images_.endFrame(&gone);
-  for (SDL_Texture* t : gone) rasters_.forget(t);
+  for (const void* t : gone) rasters_.forget(t);
   rasters_.endFrame();
   fonts_.trim();
   stats_.items = static_cast<int>(items_.size());
@@ -164,7 +171,7 @@ const ImageTexture* FrameRenderer::picture(const std::shared_ptr<Texture>& textu
   if (texture) {
     std::vector<SDL_Texture*> replaced;
     const ImageTexture* t = images_.of(texture, &replaced);
-    for (SDL_Texture* gone : replaced) rasters_.forget(gone);
+    for (const SDL_Texture* gone : replaced) rasters_.forget(gone);
     return t;
   }
   if (image.empty()) return nullptr;
@@ -191,10 +198,24 @@ const std::string* FrameRenderer::namedPicture(const DrawItem& item, Vec2* size)
 // so its scaled copy is made on its first frame instead of the picture being scaled twice.
 bool FrameRenderer::isBackground(const ImageTexture& tex, SDL_FRect box, const View& view) const {
   Uint32 format = 0;
-  if (SDL_QueryTexture(tex.texture, &format, nullptr, nullptr, nullptr) != 0 ||
-      SDL_ISPIXELFORMAT_ALPHA(format))
-    return false;
-  return 2.0 * box.w * box.h >= static_cast<double>(view.full.w) * view.full.h;
+  const bool opaque =
+      tex.texture ? SDL_QueryTexture(tex.texture, &format, nullptr, nullptr, nullptr) == 0 &&
+                        !SDL_ISPIXELFORMAT_ALPHA(format)
+                  : tex.opaque;
+  return opaque && 2.0 * box.w * box.h >= static_cast<double>(view.full.w) * view.full.h;
+}
+
+// On the software renderer, a picture's scaled copy for the box (empty: drawn directly this
+// frame); a background kept as pixels is scaled straight from them.
+Raster FrameRenderer::pictureRaster(const ImageTexture& tex, SDL_FRect box, Vec3 scale,
+                                    const View& view) {
+  const bool background = isBackground(tex, box, view);
+  if (!tex.pixels.empty() && background && scale.x >= 0 && scale.y >= 0) {
+    const Raster r = rasters_.scaled(tex.pixels.data(), tex.width, tex.height, box);
+    if (r.texture) return r;
+  }
+  SDL_Texture* t = images_.texture(tex);
+  return t ? rasters_.picture(t, box, scale.x < 0, scale.y < 0, background) : Raster{};
 }
 
 // A background under an opaque cover (the first frame of a screen, under the fade) gets its
@@ -209,8 +230,7 @@ void FrameRenderer::rasteriseHidden(const DrawItem& item, const View& view) {
   const float hw = std::fabs(size.x * item.scale.x) * view.ppu / 2,
               hh = std::fabs(size.y * item.scale.y) * view.ppu / 2;
   const SDL_FRect box{c.x - hw, c.y - hh, 2 * hw, 2 * hh};
-  if (isBackground(*tex, box, view))
-    rasters_.picture(tex->texture, box, item.scale.x < 0, item.scale.y < 0, true);
+  if (isBackground(*tex, box, view)) pictureRaster(*tex, box, item.scale, view);
 }
 
 void FrameRenderer::readAhead() {
@@ -262,14 +282,15 @@ void FrameRenderer::drawSprite(const DrawItem& item, const View& view) {
       if (software_) {
         const SDL_FRect box{c.x - std::fabs(hw), c.y - std::fabs(hh), 2 * std::fabs(hw),
                             2 * std::fabs(hh)};
-        const Raster r = rasters_.picture(tex->texture, box, item.scale.x < 0, item.scale.y < 0,
-                                          isBackground(*tex, box, view));
+        const Raster r = pictureRaster(*tex, box, item.scale, view);
         if (r.texture) return copyAround(r, colour, cover_);
       }
+      SDL_Texture* texture = images_.texture(*tex);
+      if (!texture) return;
       SDL_FPoint q[4];
-      corners(q, c.x - std::fabs(hw), c.y - std::fabs(hh), 2 * std::fabs(hw), 2 * std::fabs(hh),
-              c.x, c.y, item.scale);
-      drawQuad(batch_, tex->texture, q, {0, 0, 1, 1}, colour);
+      const SDL_FRect uv = corners(q, c.x - std::fabs(hw), c.y - std::fabs(hh), 2 * std::fabs(hw),
+                                   2 * std::fabs(hh), c.x, c.y, item.scale);
+      drawQuad(batch_, texture, q, uv, colour);
       return;
     }
     case Sprite::Shape::Rect:
@@ -356,8 +377,8 @@ void FrameRenderer::drawTextMesh(const DrawItem& item, const View& view) {
     top = std::round(top);
   }
   SDL_FPoint q[4];
-  corners(q, left, top, w, h, c.x, c.y, item.scale);
-  drawQuad(batch_, img->texture, q, {0, 0, 1, 1}, colour);
+  const SDL_FRect uv = corners(q, left, top, w, h, c.x, c.y, item.scale);
+  drawQuad(batch_, img->texture, q, uv, colour);
 }
 
 void FrameRenderer::drawUIText(const DrawItem& item, const View& view) {
@@ -391,8 +412,8 @@ void FrameRenderer::drawUIText(const DrawItem& item, const View& view) {
                                                                             : c.x - w / 2);
   const float top = std::round(c.y - h / 2);
   SDL_FPoint q[4];
-  corners(q, left, top, w, h, c.x, c.y, item.scale);
-  drawQuad(batch_, img->texture, q, {0, 0, 1, 1}, colour);
+  const SDL_FRect uv = corners(q, left, top, w, h, c.x, c.y, item.scale);
+  drawQuad(batch_, img->texture, q, uv, colour);
 }
 
 void FrameRenderer::drawUIImage(const DrawItem& item, const View& view) {
@@ -405,13 +426,14 @@ void FrameRenderer::drawUIImage(const DrawItem& item, const View& view) {
   if (const ImageTexture* tex = picture(u.texture, u.image)) {
     if (software_) {
       const SDL_FRect box{c.x - hw, c.y - hh, 2 * hw, 2 * hh};
-      const Raster r = rasters_.picture(tex->texture, box, item.scale.x < 0, item.scale.y < 0,
-                                        isBackground(*tex, box, view));
+      const Raster r = pictureRaster(*tex, box, item.scale, view);
       if (r.texture) return copyAround(r, colour, cover_);
     }
+    SDL_Texture* texture = images_.texture(*tex);
+    if (!texture) return;
     SDL_FPoint q[4];
-    corners(q, c.x - hw, c.y - hh, 2 * hw, 2 * hh, c.x, c.y, item.scale);
-    drawQuad(batch_, tex->texture, q, {0, 0, 1, 1}, colour);
+    const SDL_FRect uv = corners(q, c.x - hw, c.y - hh, 2 * hw, 2 * hh, c.x, c.y, item.scale);
+    drawQuad(batch_, texture, q, uv, colour);
   } else if (u.image.empty()) {  // an image with no picture is a tinted box
     if (software_) {             // as a rectangle sprite is drawn
       const SDL_FPoint p{std::round(c.x), std::round(c.y)};
@@ -439,9 +461,9 @@ void FrameRenderer::drawToast(const Toast& toast, GameArea area) {
            toSdl({0.12f, 0.11f, 0.14f, 0.9f}, toast.alpha));
   SDL_FPoint q[4];
   const float left = std::round(cx - img->width / 2.0f), top = std::round(cy - img->height / 2.0f);
-  corners(q, left, top, static_cast<float>(img->width), static_cast<float>(img->height), cx, cy,
-          {1, 1, 1});
-  drawQuad(batch_, img->texture, q, {0, 0, 1, 1}, toSdl({1, 1, 1, 1}, toast.alpha));
+  const SDL_FRect uv = corners(q, left, top, static_cast<float>(img->width),
+                               static_cast<float>(img->height), cx, cy, {1, 1, 1});
+  drawQuad(batch_, img->texture, q, uv, toSdl({1, 1, 1, 1}, toast.alpha));
 }
 
 }  // namespace sorvane

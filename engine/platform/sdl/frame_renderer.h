@@ -86,6 +86,7 @@ class FrameRenderer {
   SDL_Color tintOf(SDL_Color& colour) const;
   const ImageTexture* picture(const std::shared_ptr<Texture>& texture, const std::string& image);
   bool isBackground(const ImageTexture& tex, SDL_FRect box, const View& view) const;
+  Raster pictureRaster(const ImageTexture& tex, SDL_FRect box, Vec3 scale, const View& view);
   void rasteriseHidden(const DrawItem& item, const View& view);
   void readAhead();  // the next screen's pictures to the decoder, and textures of those decoded
   void expectDrawn();

@@ -40,17 +40,18 @@ inline TextAlign toAlign(TextMesh::Alignment a) {
 }
 
 // Corners of a w x h picture at (left, top), mirrored about (cx, cy) on each axis with a negative
-// scale, top-left first and clockwise.
-inline void corners(SDL_FPoint out[4], float left, float top, float w, float h, float cx, float cy,
-                    Vec3 scale) {
+// scale, top-left first and clockwise; returns the texture coordinates to draw it with. The
+// picture is mirrored by its coordinates, never by the corners' order: SDL's software renderer
+// writes past its target for a mirrored quad that reaches the target's edge.
+inline SDL_FRect corners(SDL_FPoint out[4], float left, float top, float w, float h, float cx,
+                         float cy, Vec3 scale) {
+  if (scale.x < 0) left = 2 * cx - left - w;
+  if (scale.y < 0) top = 2 * cy - top - h;
   out[0] = {left, top};
   out[1] = {left + w, top};
   out[2] = {left + w, top + h};
   out[3] = {left, top + h};
-  for (int i = 0; i < 4; ++i) {
-    if (scale.x < 0) out[i].x = 2 * cx - out[i].x;
-    if (scale.y < 0) out[i].y = 2 * cy - out[i].y;
-  }
+  return mirroredUv(scale.x < 0, scale.y < 0);
 }
 
 // A box sure to hold the text as it will be laid out (at most one em per byte, one and a half

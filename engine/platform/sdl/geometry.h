@@ -39,6 +39,11 @@ Path ellipsePath(SDL_FPoint centre, float radius_x, float radius_y);
 // Moves every point along its outward normal by d pixels (negative: inward).
 Path offsetPath(const Path& path, float d);
 
+// Texture coordinates of a whole picture, mirrored on the axes asked.
+inline SDL_FRect mirroredUv(bool x, bool y) {
+  return {x ? 1.0f : 0.0f, y ? 1.0f : 0.0f, x ? -1.0f : 1.0f, y ? -1.0f : 1.0f};
+}
+
 // Fills the outline (any simple polygon; convex ones take a faster path) with a soft edge.
 void fillPath(GeometryBatch& batch, const Path& path, SDL_Color colour);
 // Fills the outline's inside width pixels wide in outline colour and the rest in fill colour.

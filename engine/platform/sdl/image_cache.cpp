@@ -70,14 +70,36 @@ SDL_Texture* ImageCache::uploadRgba(const void* rgba, int w, int h, int pitch) {
   return t;
 }
 
-void ImageCache::keep(const std::string& name, int w, int h, const std::vector<Uint32>& pixels,
+void ImageCache::keep(const std::string& name, int w, int h, std::vector<Uint32>&& pixels,
                       bool opaque) {
-  keep(name, upload(w, h, pixels, opaque), w, h);
+  if (!keep_pixels_ || !opaque || w * h < kPixelsKeptFrom ||
+      pixels.size() != static_cast<size_t>(w) * h)
+    return keep(name, upload(w, h, pixels, opaque), w, h);
+  Named named;
+  named.image.width = w;
+  named.image.height = h;
+  named.image.opaque = true;
+  named.image.pixels = std::move(pixels);
+  named.bytes = static_cast<size_t>(w) * h * 4;
+  named.last_used = frame_;
+  bytes_ += named.bytes;
+  named_[name] = std::move(named);
+}
+
+SDL_Texture* ImageCache::texture(const ImageTexture& image) {
+  if (image.texture || image.pixels.empty()) return image.texture;
+  // An entry of named_, which this cache owns. The pixels stay: copies made from them are known
+  // by their address until the picture goes.
+  auto& kept = const_cast<ImageTexture&>(image);
+  kept.texture = upload(image.width, image.height, image.pixels, true);
+  return kept.texture;
 }
 
 void ImageCache::keep(const std::string& name, SDL_Texture* texture, int w, int h) {
   Named named;
-  named.image = {texture, texture ? w : 0, texture ? h : 0};
+  named.image.texture = texture;
+  named.image.width = texture ? w : 0;
+  named.image.height = texture ? h : 0;
   named.bytes = static_cast<size_t>(named.image.width) * named.image.height * 4;
   named.last_used = frame_;
   bytes_ += named.bytes;
@@ -110,18 +132,18 @@ const ImageTexture* ImageCache::byName(const std::string& name, Resources& resou
     if (decoder_.has(name)) {
       DecodedPicture p = decoder_.take(name);
       if (p.ok) {
-        keep(name, p.width, p.height, p.pixels, p.opaque);
+        keep(name, p.width, p.height, std::move(p.pixels), p.opaque);
         kept = true;
       }
     }
     if (!kept) keep(name, path.empty() ? nullptr : IMG_Load(path.c_str()));
     it = named_.find(name);
-    if (!it->second.image.texture)
+    if (!it->second.image.texture && it->second.image.pixels.empty())
       log.warning("image \"" + name + "\" cannot be read" +
                   (path.empty() ? "" : " (" + path + ")"));
   }
   it->second.last_used = frame_;
-  return it->second.image.texture ? &it->second.image : nullptr;
+  return it->second.image.texture || !it->second.image.pixels.empty() ? &it->second.image : nullptr;
 }
 
 void ImageCache::expect(const std::string& name, Resources& resources) {
@@ -145,7 +167,7 @@ void ImageCache::settle(double budget_ms) {
         budget_ms - static_cast<double>(SDL_GetPerformanceCounter() - start) / per_ms;
     if (left <= 0 || !decoder_.takeFinished(name, p, left)) return;
     // Not ok: left for byName, which reads it the other way or says what is wrong with it.
-    if (p.ok && !named_.count(name)) keep(name, p.width, p.height, p.pixels, p.opaque);
+    if (p.ok && !named_.count(name)) keep(name, p.width, p.height, std::move(p.pixels), p.opaque);
   }
 }
 
@@ -176,7 +198,7 @@ const ImageTexture* ImageCache::of(const std::shared_ptr<Texture>& texture,
   return it->second.image.texture ? &it->second.image : nullptr;
 }
 
-void ImageCache::endFrame(std::vector<SDL_Texture*>* gone) {
+void ImageCache::endFrame(std::vector<const void*>* gone) {
   for (auto it = uploaded_.begin(); it != uploaded_.end();) {
     if (it->second.source.expired()) {
       if (gone) gone->push_back(it->second.image.texture);
@@ -189,13 +211,17 @@ void ImageCache::endFrame(std::vector<SDL_Texture*>* gone) {
   if (bytes_ > kBudget) {
     std::vector<std::pair<uint64_t, std::string>> old;
     for (auto& [name, n] : named_)
-      if (n.last_used < frame_ && n.image.texture) old.emplace_back(n.last_used, name);
+      if (n.last_used < frame_ && (n.image.texture || !n.image.pixels.empty()))
+        old.emplace_back(n.last_used, name);
     std::sort(old.begin(), old.end());
     for (auto& [used, name] : old) {
       if (bytes_ <= kBudget * 3 / 4) break;
       auto it = named_.find(name);
-      if (gone) gone->push_back(it->second.image.texture);
-      SDL_DestroyTexture(it->second.image.texture);
+      if (gone) {
+        if (it->second.image.texture) gone->push_back(it->second.image.texture);
+        if (!it->second.image.pixels.empty()) gone->push_back(it->second.image.pixels.data());
+      }
+      if (it->second.image.texture) SDL_DestroyTexture(it->second.image.texture);
       bytes_ -= it->second.bytes;
       named_.erase(it);
     }

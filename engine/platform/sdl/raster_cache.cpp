@@ -57,7 +57,7 @@ Raster RasterCache::find(uint64_t key, SDL_Rect at, bool& make) {
   return {};
 }
 
-void RasterCache::keep(uint64_t key, SDL_Texture* texture, SDL_Rect at, SDL_Texture* source) {
+void RasterCache::keep(uint64_t key, SDL_Texture* texture, SDL_Rect at, const void* source) {
   Entry& e = entries_[key];
   e.texture = texture;
   e.source = source;
@@ -169,11 +169,9 @@ Raster RasterCache::picture(SDL_Texture* source, SDL_FRect box, bool flip_x, boo
   // Through the same path as a picture drawn directly, so it scales with the same filter.
   {
     const float w = static_cast<float>(at.w), h = static_cast<float>(at.h);
-    SDL_FPoint q[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
-    if (flip_x) std::swap(q[0], q[1]), std::swap(q[2], q[3]);
-    if (flip_y) std::swap(q[0], q[3]), std::swap(q[1], q[2]);
+    const SDL_FPoint q[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
     GeometryBatch batch(renderer_);
-    drawQuad(batch, source, q, {0, 0, 1, 1}, {255, 255, 255, 255});
+    drawQuad(batch, source, q, mirroredUv(flip_x, flip_y), {255, 255, 255, 255});
     batch.flush();
   }
   SDL_SetTextureBlendMode(source, mode);
@@ -204,7 +202,46 @@ Raster RasterCache::picture(SDL_Texture* source, SDL_FRect box, bool flip_x, boo
   return {texture, at};
 }
 
-void RasterCache::forget(SDL_Texture* source) {
+Raster RasterCache::scaled(const Uint32* pixels, int w, int h, SDL_FRect box) {
+  if (!pixels || w <= 0 || h <= 0) return {};
+  const SDL_Rect at{static_cast<int>(std::lround(box.x)), static_cast<int>(std::lround(box.y)),
+                    static_cast<int>(std::lround(box.w)), static_cast<int>(std::lround(box.h))};
+  if (at.w <= 0 || at.h <= 0 || at.w > kMaxSide || at.h > kMaxSide) return {};
+  Hash h64;
+  h64.add(4);
+  h64.add(static_cast<int64_t>(reinterpret_cast<uintptr_t>(pixels)));
+  h64.add(at.w);
+  h64.add(at.h);
+  bool make = false;
+  Raster r = find(h64.value(), at, make);
+  if (r.texture) return r;
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, at.w, at.h);
+  if (!texture) return {};
+  void* out = nullptr;
+  int pitch = 0;
+  bool ok = SDL_LockTexture(texture, nullptr, &out, &pitch) == 0;
+  if (ok) {
+    // The software renderer's own linear stretch, straight from the pixels into the texture's.
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Uint32*>(pixels), w, h, 32,
+                                                           w * 4, SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* to =
+        SDL_CreateRGBSurfaceWithFormatFrom(out, at.w, at.h, 32, pitch, SDL_PIXELFORMAT_RGB888);
+    ok = from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0;
+    SDL_FreeSurface(from);
+    SDL_FreeSurface(to);
+    SDL_UnlockTexture(texture);
+  }
+  if (!ok) {
+    SDL_DestroyTexture(texture);
+    return {};
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  keep(h64.value(), texture, at, pixels);
+  return {texture, at};
+}
+
+void RasterCache::forget(const void* source) {
   for (auto it = entries_.begin(); it != entries_.end();) {
     if (it->second.source == source && source) {
       drop(it);

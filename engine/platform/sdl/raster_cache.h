@@ -37,12 +37,16 @@ class RasterCache {
   // source (no alpha channel) gives an opaque copy. At once: made on first sight.
   Raster picture(SDL_Texture* source, SDL_FRect box, bool flip_x, bool flip_y,
                  bool at_once = false);
+  // An opaque picture kept as pixels (XRGB8888 rows of w), scaled to the box (whole pixels) in
+  // memory, made at once; known by the pixels' address, which forget() takes as well.
+  Raster scaled(const Uint32* pixels, int w, int h, SDL_FRect box);
   // An opaque box of one colour (no alpha channel), for drawing with an alpha modulation: a band
   // of its width, repeated down it, as every row is the same (a full-screen dimmer costs a tenth
   // of a full-screen texture's fresh memory, the larger part of its first frame).
   Raster solid(SDL_Color colour, SDL_Rect at);
   void endFrame();
-  void forget(SDL_Texture* source);  // a picture's texture is gone: so are its scaled copies
+  // A picture's texture (or its kept pixels) is gone: so are its scaled copies.
+  void forget(const void* source);
 
   size_t bytes() const { return bytes_; }
   size_t size() const { return entries_.size(); }
@@ -52,14 +56,14 @@ class RasterCache {
     SDL_Texture* texture = nullptr;
     size_t bytes = 0;
     uint64_t last_used = 0;
-    SDL_Texture* source = nullptr;  // of a scaled picture
+    const void* source = nullptr;  // of a scaled picture: its texture or pixels
   };
   static constexpr size_t kBudget = 16u << 20;  // bytes of pixels kept
   static constexpr int kMaxSide = 2048;         // larger boxes are drawn directly
   static constexpr int kBandRows = 64;          // of a solid
 
   Raster find(uint64_t key, SDL_Rect at, bool& make);
-  void keep(uint64_t key, SDL_Texture* texture, SDL_Rect at, SDL_Texture* source = nullptr);
+  void keep(uint64_t key, SDL_Texture* texture, SDL_Rect at, const void* source = nullptr);
   void drop(std::unordered_map<uint64_t, Entry>::iterator it);
 
   SDL_Renderer* renderer_;
