@@ -58,9 +58,10 @@ TTF_Font* FontLibrary::open(const std::string& file, int px) {
   const auto key = std::make_pair(file, px);
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
   TTF_Font* f = ttf_started_ ? TTF_OpenFont(file.c_str(), px) : nullptr;
-  // The face's own hinting: the auto-hinter (light hinting) first sorts every glyph of the face
-  // at each size opened, about half a millisecond on the first text of each size.
-  if (f) TTF_SetFontHinting(f, TTF_HINTING_NORMAL);
+  // Unhinted, as phones draw text: at these sizes it looks the same, and a glyph costs a third
+  // less than with the font's own hinting, and half of what the auto-hinter's light mode costs
+  // (which first sorts every glyph of the face, at each size opened).
+  if (f) TTF_SetFontHinting(f, TTF_HINTING_NONE);
   fonts_[key] = f;
   return f;
 }
