@@ -4,6 +4,7 @@
 
 #include "engine/clip.h"
 #include "engine/log.h"
+#include "engine/resource_prefetch.h"
 #include "engine/settings.h"
 
 namespace sorvane {
@@ -32,6 +33,18 @@ std::optional<std::string> readFile(const std::string& path) {
 
 Resources::Resources(std::string assets_dir, Log& log) : dir_(std::move(assets_dir)), log_(log) {}
 
+Resources::~Resources() = default;
+
+void Resources::prefetchTemplates(const std::vector<std::string>& names) {
+#ifndef __EMSCRIPTEN__  // no thread to spare there
+  if (!prefetch_) prefetch_ = std::make_unique<ResourcePrefetch>(dir_);
+  for (const std::string& name : names)
+    if (!templates_.count(name) && !json_.count(name)) prefetch_->request(name);
+#else
+  (void)names;
+#endif
+}
+
 bool Resources::safeName(std::string_view name) {
   if (name.empty() || name.front() == '/' || name.find('\0') != std::string_view::npos)
     return false;
@@ -50,7 +63,12 @@ std::optional<std::string> Resources::loadText(std::string_view name) {
     log_.warning("resource name refused: \"" + std::string(name) + "\"");
     return std::nullopt;
   }
-  const std::string base = dir_ + "/" + std::string(name);
+  return readResource(dir_, name);
+}
+
+std::optional<std::string> Resources::readResource(const std::string& dir, std::string_view name) {
+  if (!safeName(name)) return std::nullopt;
+  const std::string base = dir + "/" + std::string(name);
   for (const char* ext : {".json", ".txt", ""})
     if (auto s = readFile(base + ext)) return s;
   return std::nullopt;
@@ -59,7 +77,15 @@ std::optional<std::string> Resources::loadText(std::string_view name) {
 std::shared_ptr<const Value> Resources::loadJson(std::string_view name) {
   if (auto it = json_.find(name); it != json_.end()) return it->second;
   std::shared_ptr<const Value> result;
-  if (auto text = loadText(name)) {
+  if (auto ready = prefetch_ ? prefetch_->take(name) : std::nullopt) {
+    // Read ahead: the same outcome, said now, as if read here.
+    if (ready->value)
+      result = ready->value;
+    else if (ready->found)
+      log_.warning("resource \"" + std::string(name) + "\" is not valid JSON: " + ready->error);
+    else
+      log_.warning("resource \"" + std::string(name) + "\" not found under " + dir_);
+  } else if (auto text = loadText(name)) {
     auto parsed = parseJson(*text);
     if (parsed.value) {
       result = std::make_shared<const Value>(std::move(*parsed.value));

@@ -16,6 +16,7 @@
 namespace sorvane {
 
 class Log;
+class ResourcePrefetch;
 struct Clip;
 
 // One object of a template or scene file, ready to build.
@@ -36,17 +37,27 @@ struct TemplateNode {
 class Resources {
  public:
   Resources(std::string assets_dir, Log& log);
+  ~Resources();
+  Resources(const Resources&) = delete;
+  Resources& operator=(const Resources&) = delete;
 
   const std::string& assetsDir() const { return dir_; }
   std::optional<std::string> loadText(std::string_view name);    // name.json, then name.txt, name
   std::shared_ptr<const Value> loadJson(std::string_view name);  // cached; null when unreadable
   std::shared_ptr<const TemplateNode> loadTemplate(std::string_view name);  // null when unusable
+  // Templates soon to be built: their files (and those of the templates they name) are read and
+  // parsed on a thread of their own from now, so loadTemplate finds them ready. Warnings about
+  // them come when they are loaded, as without it.
+  void prefetchTemplates(const std::vector<std::string>& names);
   std::shared_ptr<const Clip> loadClip(std::string_view name);
   std::string audioPath(std::string_view name) const;    // "Audio/se0" -> .../Audio/se0.wav
   std::string imagePath(std::string_view name) const;    // "Art/heart" -> .../Art/heart.png
   bool paletteColor(std::string_view name, Color& out);  // from "Style/palette"
 
   static bool safeName(std::string_view name);  // no absolute paths, no "..", no NUL
+  // The text of a resource under dir (name.json, then name.txt, name); none when the name is
+  // unsafe or no such file can be read.
+  static std::optional<std::string> readResource(const std::string& dir, std::string_view name);
   static std::optional<TemplateNode> parseNode(const Value& v, Log& log, const std::string& where,
                                                int depth = 0);
 
@@ -58,6 +69,7 @@ class Resources {
   std::map<std::string, std::shared_ptr<const Clip>, std::less<>> clips_;
   std::map<std::string, Color, std::less<>> palette_;
   bool palette_loaded_ = false;
+  std::unique_ptr<ResourcePrefetch> prefetch_;
 };
 
 }  // namespace sorvane

@@ -1,6 +1,8 @@
 #include "game/main_process_code.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "data/data_code.h"
 #include "engine/animation.h"
@@ -8,6 +10,7 @@
 #include "engine/object.h"
 #include "engine/platform/platform.h"
 #include "engine/renderables.h"
+#include "engine/resources.h"
 #include "engine/world.h"
 #include "game/input_code.h"
 #include "play/play_code.h"
@@ -111,6 +114,11 @@ void MainProcessCode::awake() {
   saveData();
   // The first screen is known from the start: its pictures can be read while the first frame runs.
   if (resourceCode) world().expectTemplate(resourceCode->prefab());
+  // Every popup is built on the first frame: their files are read and parsed meanwhile.
+  std::vector<std::string> popups;
+  for (const PopupSlot& p : POPUPS)
+    if (!(this->*p.prefab).empty()) popups.push_back(this->*p.prefab);
+  world().resources().prefetchTemplates(popups);
 }
 
 // First frame: the ad bridges prepare their views, then every popup object is built once.

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -58,6 +59,52 @@ TEST(ReadAhead, TemplatePicturesAreTheShownOnesOnceInBuildOrder) {
   EXPECT_EQ(templatePictures(resources, "Prefabs/screen"),
             (std::vector<std::string>{"Art/a", "Art/b", "Art/c", "Art/d"}));
   EXPECT_TRUE(templatePictures(resources, "Prefabs/missing").empty());
+}
+
+// Templates parsed ahead on a thread build as templates read when first built, with the same
+// warnings at the same point, whether the reader got to them first or the game did.
+TEST(ReadAhead, TemplatesParsedAheadAreTheOnesReadWhenBuilt) {
+  const fs::path dir = test::tempDir("templates");
+  write(dir / "Prefabs/popup.json", R"({"children": [
+    {"name": "close", "template": "Prefabs/button", "position": [1, 2, 0]},
+    {"name": "text", "components": [{"type": "TextMesh", "text": "hi"}]}]})");
+  write(dir / "Prefabs/button.json", R"({"children": [{"name": "face"}]})");
+  write(dir / "Prefabs/broken.json", R"({"children": [)");
+  const std::vector<std::string> names = {"Prefabs/popup", "Prefabs/broken", "Prefabs/missing",
+                                          "../outside"};
+  auto describe = [](const std::shared_ptr<const TemplateNode>& t) {
+    std::string out;
+    std::function<void(const TemplateNode&)> walk = [&](const TemplateNode& n) {
+      out += n.name + "<" + n.templateRef + ">" + std::to_string(n.components.size()) + "(";
+      for (const TemplateNode& c : n.children) walk(c);
+      out += ")";
+    };
+    if (t) walk(*t);
+    return out;
+  };
+  auto build = [&](bool ahead, int build_first) {
+    Log log;
+    log.setEcho(false);
+    Resources resources(dir.string(), log);
+    if (ahead) resources.prefetchTemplates(names);
+    std::string built;
+    for (size_t k = 0; k < names.size(); ++k)
+      built += describe(resources.loadTemplate(names[(k + build_first) % names.size()])) + ";";
+    built += describe(resources.loadTemplate("Prefabs/button"));
+    std::string said;
+    for (const auto& l : log.lines()) said += l.text + "\n";
+    return std::make_pair(built, said);
+  };
+  for (int first = 0; first < 4; ++first) {
+    SCOPED_TRACE("built from " + names[first]);
+    const auto read_when_built = build(false, first);
+    EXPECT_NE(read_when_built.first.find("close<Prefabs/button>"), std::string::npos);
+    for (int run = 0; run < 5; ++run) EXPECT_EQ(build(true, first), read_when_built);
+  }
+  // Let go with files still queued: nothing hangs or leaks.
+  Log log;
+  Resources resources(dir.string(), log);
+  resources.prefetchTemplates(names);
 }
 
 TEST(ReadAhead, AFadingChangeNamesTheNextScreensTemplate) {
