@@ -295,6 +295,26 @@ TEST_F(FrameAtRest, ABackgroundScaledFromItsPixelsShowsThePicture) {
   }
 }
 
+// A toast over frames drawn in part looks as over whole frames: it is not blended again over
+// what the window kept of it.
+TEST_F(FrameAtRest, AToastOverFramesDrawnInPartLooksAsOverWholeOnes) {
+  shape("back", "rect", {0, 0}, {20, 20}, "#d08040", 0);
+  Sprite* ball = shape("ball", "ellipse", {-2, 2}, {0.8f, 0.8f}, "#40a060", 1);
+  partial.setToast("Saved", 1);
+  offscreen.setToast("Saved", 1);
+  std::shared_ptr<Texture> part, whole;
+  for (int i = 0; i < 8; ++i) {
+    ball->gameObject().setLocalPosition({-2 + 0.3f * i, 2, 0});  // far from the toast
+    part = draw(1, true);
+    whole = draw(1, false);
+  }
+  EXPECT_GT(partial.passes(), 0) << "drawn in part";
+  long differ = 0;
+  for (size_t k = 0; k < whole->rgba.size(); ++k)
+    differ += std::abs(whole->rgba[k] - part->rgba[k]) > 24;
+  EXPECT_LT(differ, 40) << "only edges drawn from the raster cache instead of triangles";
+}
+
 TEST_F(FrameAtRest, SizesThatChangeEveryFrameAreNeitherCachedNorRasterisedEachFrame) {
   Sprite* grow = shape("grow", "rounded", {0, 0}, {1, 1}, "#ffffff", 0);
   TextMesh* label = text("label", "Popping in", {0, -2}, 1);

@@ -119,10 +119,13 @@ void FrameRenderer::drawPrepared() {
     SDL_RenderSetClipRect(renderer_, &pass);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     drawItems(view);
+    // Over everything; drawn in part, only within the pass: outside it the kept pixels hold the
+    // toast already, and another copy would blend over it.
+    if (partial && toast.alpha > 0 && !toast.text.empty()) drawToast(toast, area);
     batch_.flush();
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
-  if (toast.alpha > 0 && !toast.text.empty()) drawToast(toast, area);
+  if (!partial && toast.alpha > 0 && !toast.text.empty()) drawToast(toast, area);
   batch_.flush();
   shown_.swap(looks_);
   shown_scene_ = scene_;

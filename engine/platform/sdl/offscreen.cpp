@@ -25,6 +25,7 @@ struct OffscreenRenderer::Impl {
   SDL_Renderer* renderer = nullptr;
   std::unique_ptr<FrameRenderer> frame;
   bool partial = true;
+  Toast toast;
 };
 
 OffscreenRenderer::OffscreenRenderer(bool partial) : impl_(std::make_unique<Impl>()) {
@@ -52,7 +53,7 @@ std::shared_ptr<Texture> OffscreenRenderer::render(World& world, int width, int 
     m.frame = std::make_unique<FrameRenderer>(m.renderer);
     m.frame->setKeepsPixels(m.partial);  // the surface holds the last frame
   }
-  m.frame->render(world, fitGameArea(width, height));
+  m.frame->render(world, fitGameArea(width, height), m.toast);
   auto tex = std::make_shared<Texture>();
   tex->width = width;
   tex->height = height;
@@ -63,6 +64,10 @@ std::shared_ptr<Texture> OffscreenRenderer::render(World& world, int width, int 
   // The frame is opaque; blending leaves the surface's own alpha channel meaningless.
   for (size_t i = 3; i < tex->rgba.size(); i += 4) tex->rgba[i] = 255;
   return tex;
+}
+
+void OffscreenRenderer::setToast(std::string text, float alpha) {
+  impl_->toast = {std::move(text), alpha};
 }
 
 int OffscreenRenderer::items() const {
@@ -84,7 +89,7 @@ uint64_t OffscreenRenderer::signature(World& world, int width, int height) {
     std::string why;
     render(world, width, height, &why);
   }
-  return impl_->frame ? impl_->frame->prepare(world, fitGameArea(width, height)) : 0;
+  return impl_->frame ? impl_->frame->prepare(world, fitGameArea(width, height), impl_->toast) : 0;
 }
 
 int OffscreenRenderer::textsRasterised() const {

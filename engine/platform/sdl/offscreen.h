@@ -22,6 +22,8 @@ class OffscreenRenderer {
   // The world's frame in a width x height picture, the game area letterboxed in it (the world's
   // screen size should be that game area). Null, with the reason in *why, on failure.
   std::shared_ptr<Texture> render(World& world, int width, int height, std::string* why = nullptr);
+  // A platform toast over the frames from now, as a window draws one; alpha 0: none (the default).
+  void setToast(std::string text, float alpha);
 
   // Of the last frame: renderers drawn, draw calls and copies from the raster cache; and
   // strings rasterised so far.
