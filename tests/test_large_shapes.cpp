@@ -71,6 +71,9 @@ TEST(LargeShapes, LookAsTheWholeShape) {
       // Too short (or too round) one way: sliced along the other only.
       {"a pill, sliced along", "rounded", {0.07f, -1.2f}, {5.2f, 1.35f}, 0.675f, 0.03f, 1, 0.14f},
       {"a narrow bar, sliced down", "rounded", {1, 0.2f}, {1.1f, 6.3f}, 0.2f, 0, 0.8f, 0.19f},
+      // Long one way and short the other, with a straight run both ways: its inside is a fill.
+      {"a card, cut both ways", "rounded", {0.1f, 2.4f}, {5.2f, 1.35f}, 0.2f, 0.03f, 1, 0.14f},
+      {"a dimmer far larger than the screen", "rect", {0, 0}, {40, 40}, 0, 0, 0.45f, 0.6f},
   };
   const Color back{0x20 / 255.0f, 0x30 / 255.0f, 0x40 / 255.0f, 1};
   for (const Case& c : cases) {
@@ -120,8 +123,54 @@ TEST(LargeShapes, LookAsTheWholeShape) {
           }
         }
       EXPECT_EQ(far, 0) << "frame " << frame;
-      EXPECT_LT(edge_error / edge_pixels, c.edge_error) << "frame " << frame;
+      if (edge_pixels > 0) {  // none on screen for a shape larger than it
+        EXPECT_LT(edge_error / edge_pixels, c.edge_error) << "frame " << frame;
+      }
     }
+  }
+}
+
+// A frame drawn in part redraws only the boxes that changed; the pieces of a sliced shape that
+// such a box cuts through (anywhere along a repeated run) must land where the whole frame has them.
+TEST(LargeShapes, DrawnInPartLookAsDrawnWhole) {
+  test::TestWorld tw{test::shippedAssets()};
+  GameObject* cam = tw->createObject("Main Camera");
+  cam->setLocalPosition({0, 0, -10});
+  Value cv = Value::object();
+  cv.set("background", "#203040");
+  tw->addComponent(*cam, "Camera", cv);
+  auto add = [&](const char* name, const char* kind, Vec2 at, Vec2 size, float corner,
+                 const char* colour, float alpha, int order) {
+    GameObject* o = tw->createObject(name);
+    o->setLocalPosition({at.x, at.y, 0});
+    Value s = Value::object();
+    s.set("shape", kind);
+    s.set("size", Value(Value::Array{Value(size.x), Value(size.y)}));
+    s.set("color", colour);
+    s.set("sortingOrder", order);
+    auto* sprite = static_cast<Sprite*>(tw->addComponent(*o, "Sprite", s));
+    sprite->cornerRadius = corner;
+    sprite->color.a = alpha;
+    return o;
+  };
+  add("panel", "rounded", {0.03f, -1.1f}, {4.7f, 3.9f}, 0.3f, "#fff4e0", 1, 1);
+  add("card", "rounded", {-0.02f, 2.3f}, {5.1f, 1.3f}, 0.2f, "#e0f4ff", 1, 2);
+  add("pill", "rounded", {0.1f, 3.9f}, {4.2f, 0.9f}, 0.45f, "#ffe0f0", 0.8f, 3);
+  add("dimmer", "rect", {0, 0}, {40, 40}, 0, "#000000", 0.45f, 4);
+  GameObject* ball = add("ball", "ellipse", {-3, -3}, {0.5f, 0.5f}, 0, "#40a060", 1, 5);
+  // Both at rest after the first frame, so both draw the shapes from the same rasters.
+  OffscreenRenderer part(true), full(false);
+  ASSERT_TRUE(part.render(*tw, 540, 960) && full.render(*tw, 540, 960));
+  for (int i = 0; i < 12; ++i) {
+    SCOPED_TRACE("frame " + std::to_string(i));
+    // Across the panel's, the card's and the pill's edges, a few pixels on each frame.
+    ball->setLocalPosition({-2.6f + 0.47f * i, -3.2f + 0.61f * i, 0});
+    const auto drawn = part.render(*tw, 540, 960), whole = full.render(*tw, 540, 960);
+    ASSERT_TRUE(drawn && whole);
+    long differ = 0;
+    for (size_t k = 0; k < whole->rgba.size(); ++k)
+      differ += std::abs(whole->rgba[k] - drawn->rgba[k]) > 8;
+    EXPECT_EQ(differ, 0);
   }
 }
 

@@ -94,30 +94,30 @@ void FrameRenderer::findHidden(const View& view) {
 
 // The first thing drawn is an opaque picture at full alpha over the whole pass, already in the
 // cache (a screen's background): the background colour under it would only be painted over.
-bool FrameRenderer::backgroundFills(const SDL_Rect& pass, const View& view) const {
-  if (!software_) return false;
+SDL_Rect FrameRenderer::backgroundBox(const SDL_Rect& pass, const View& view) const {
+  if (!software_) return {};
   for (const DrawItem& item : items_) {
     if (item.alpha <= 0) continue;  // drawn as nothing
     Vec2 size;
     const std::string* image = namedPicture(item, &size);
-    if (!image || item.alpha < 1) return false;
+    if (!image || item.alpha < 1) return {};
     const auto* sprite = dynamic_cast<const Sprite*>(item.renderer);
     const auto* ui = dynamic_cast<const UIImage*>(item.renderer);
-    if ((sprite ? sprite->color.a : ui->color.a) < 1) return false;
+    if ((sprite ? sprite->color.a : ui->color.a) < 1) return {};
     const ImageTexture* tex = images_.cached(*image);
-    if (!tex) return false;
+    if (!tex) return {};
     const SDL_FPoint c = view.toScreen(item.position);
     const float hw = std::fabs(size.x * item.scale.x) * view.ppu / 2,
                 hh = std::fabs(size.y * item.scale.y) * view.ppu / 2;
     const SDL_FRect box{c.x - hw, c.y - hh, 2 * hw, 2 * hh};
-    if (!isBackground(*tex, box, view)) return false;
+    if (!isBackground(*tex, box, view)) return {};
     // Where its scaled copy goes (whole pixels), as the raster cache places it.
-    const int x = static_cast<int>(std::lround(box.x)), y = static_cast<int>(std::lround(box.y));
-    return x <= pass.x && y <= pass.y &&
-           x + static_cast<int>(std::lround(box.w)) >= pass.x + pass.w &&
-           y + static_cast<int>(std::lround(box.h)) >= pass.y + pass.h;
+    const SDL_Rect at{static_cast<int>(std::lround(box.x)), static_cast<int>(std::lround(box.y)),
+                      static_cast<int>(std::lround(box.w)), static_cast<int>(std::lround(box.h))};
+    SDL_Rect covered;
+    return SDL_IntersectRect(&at, &pass, &covered) ? covered : SDL_Rect{};
   }
-  return false;
+  return {};
 }
 
 namespace {

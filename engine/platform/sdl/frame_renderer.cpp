@@ -109,14 +109,19 @@ void FrameRenderer::drawPrepared() {
   if (clip.w <= 0 || clip.h <= 0) passes.clear();
   if (!passes.empty()) expectDrawn();
   for (const SDL_Rect& pass : passes) {
+    // The clip first: the fill below must land in this pass, not in the one before it.
+    view.clip = pass;
+    pass_ = pass;
+    SDL_RenderSetClipRect(renderer_, &pass);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    if (!backgroundFills(pass, view)) {
+    // The background colour only where no opaque background picture covers the pass.
+    SDL_Rect bands[4];
+    const int n = frame::around(pass, backgroundBox(pass, view), bands);
+    if (n > 0) {
       SDL_SetRenderDrawColor(renderer_, channel(background.r), channel(background.g),
                              channel(background.b), 255);
-      SDL_RenderFillRect(renderer_, &pass);
+      SDL_RenderFillRects(renderer_, bands, n);
     }
-    view.clip = pass;
-    SDL_RenderSetClipRect(renderer_, &pass);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     drawItems(view);
     // Over everything; drawn in part, only within the pass: outside it the kept pixels hold the

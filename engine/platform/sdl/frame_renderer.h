@@ -79,7 +79,8 @@ class FrameRenderer {
                   SDL_Color outline, float width, Uint8 alpha);
   void boxes(const DrawItem& item, const View& view, SDL_FRect& box, SDL_FRect& solid) const;
   void findHidden(const View& view);
-  bool backgroundFills(const SDL_Rect& pass, const View& view) const;
+  // The part of the pass an opaque picture drawn first covers (empty: none).
+  SDL_Rect backgroundBox(const SDL_Rect& pass, const View& view) const;
   View makeView(World& world, GameArea area, Color& background) const;
   bool changedBoxes(const SDL_Rect& clip, std::vector<SDL_Rect>& out) const;
   void drawItems(const View& view);
@@ -110,6 +111,7 @@ class FrameRenderer {
   std::vector<bool> hidden_;      // software renderer: items wholly under a later opaque shape
   std::vector<SDL_Rect> covers_;  // and the largest such shape above each item
   SDL_Rect cover_{};              // of the item being drawn
+  SDL_Rect pass_{};               // the box being drawn (software renderer)
   FontLibrary fonts_;
   TextCache texts_;
   ImageCache images_;

@@ -10,28 +10,13 @@
 
 namespace sorvane {
 
+using frame::around;
+
 namespace {
 
 // Both sides at least this many pixels; smaller shapes are drawn or kept whole.
 constexpr float kSliceMin = 160;
 constexpr int kRun = 64;  // pixels of straight edge in the small raster
-
-// The box less the hole, as up to four bands.
-int around(const SDL_Rect& box, const SDL_Rect& hole, SDL_Rect out[4]) {
-  SDL_Rect cut;
-  if (hole.w <= 0 || hole.h <= 0 || !SDL_IntersectRect(&box, &hole, &cut)) {
-    out[0] = box;
-    return 1;
-  }
-  const SDL_Rect bands[4] = {{box.x, box.y, box.w, cut.y - box.y},
-                             {box.x, cut.y + cut.h, box.w, box.y + box.h - cut.y - cut.h},
-                             {box.x, cut.y, cut.x - box.x, cut.h},
-                             {cut.x + cut.w, cut.y, box.x + box.w - cut.x - cut.w, cut.h}};
-  int n = 0;
-  for (const SDL_Rect& b : bands)
-    if (b.w > 0 && b.h > 0) out[n++] = b;
-  return n;
-}
 
 }  // namespace
 
@@ -50,12 +35,13 @@ bool FrameRenderer::drawSliced(SDL_FPoint c, float hw, float hh, float radius, S
   // fractions of a pixel; it keeps the corners, the edges' soft fall-off and a straight run of
   // kRun pixels each way, which is copied along the large shape's edges unscaled (a scaled copy
   // costs the software renderer four times as much).
-  // A side too short (or too round, a pill's) keeps its whole length in the small raster, and
-  // only the other is sliced: its middle run then repeats with the edges across it.
+  // A side too round (a pill's) keeps its whole length in the small raster, and only the other is
+  // sliced: its middle run then repeats with the edges across it. Once one side is long enough,
+  // the other is cut too wherever it has a straight run, so a card's inside is a fill.
   const float edge = std::max(radius, width) + 4 + kRun / 2.0f;
   auto cut = [edge](float half) {
     const int k = static_cast<int>(std::floor(half - edge));
-    return 2 * half >= kSliceMin && k >= 1 ? k : 0;
+    return k >= 1 ? k : 0;
   };
   const int kx = cut(hw), ky = cut(hh);
   if (kx == 0 && ky == 0) return false;
@@ -85,14 +71,17 @@ bool FrameRenderer::drawSliced(SDL_FPoint c, float hw, float hh, float radius, S
     for (int i = 0; i < 3; ++i) {
       if (i == 1 && j == 1 && both) continue;
       const SDL_Rect dst{dst_x[i], dst_y[j], dst_x[i + 1] - dst_x[i], dst_y[j + 1] - dst_y[j]};
-      SDL_Rect cut;
+      SDL_Rect cut, seen;
       if (cover_.w > 0 && SDL_IntersectRect(&dst, &cover_, &cut) && cut.w == dst.w &&
           cut.h == dst.h)
         continue;  // under an opaque shape drawn later
-      // Tiles of the piece's source (the straight run repeats along the middle spans).
+      if (!SDL_IntersectRect(&dst, &pass_, &seen)) continue;
+      // Tiles of the piece's source (the straight run repeats along the middle spans), those
+      // the pass shows: a dimmer far larger than the screen has hundreds off it.
       const int tw = src_x[i + 1] - src_x[i], th = src_y[j + 1] - src_y[j];
-      for (int y = 0; y < dst.h; y += th)
-        for (int x = 0; x < dst.w; x += tw) {
+      const int x0 = (seen.x - dst.x) / tw * tw, y0 = (seen.y - dst.y) / th * th;
+      for (int y = y0; y < dst.h && dst.y + y < seen.y + seen.h; y += th)
+        for (int x = x0; x < dst.w && dst.x + x < seen.x + seen.w; x += tw) {
           const SDL_Rect to{dst.x + x, dst.y + y, std::min(tw, dst.w - x), std::min(th, dst.h - y)};
           const SDL_Rect from{src_x[i], src_y[j], to.w, to.h};
           SDL_RenderCopy(renderer_, small.texture, &from, &to);
@@ -101,9 +90,9 @@ bool FrameRenderer::drawSliced(SDL_FPoint c, float hw, float hh, float radius, S
   // The inside is the fill colour throughout.
   const Uint8 a = static_cast<Uint8>((fill.a * alpha + 127) / 255);
   if (both && a > 0) {
-    const SDL_Rect inside{dst_x[1], dst_y[1], dst_x[2] - dst_x[1], dst_y[2] - dst_y[1]};
-    SDL_Rect bands[4];
-    const int n = around(inside, cover_, bands);
+    const SDL_Rect whole{dst_x[1], dst_y[1], dst_x[2] - dst_x[1], dst_y[2] - dst_y[1]};
+    SDL_Rect inside, bands[4];
+    const int n = SDL_IntersectRect(&whole, &pass_, &inside) ? around(inside, cover_, bands) : 0;
     // Faded, from an opaque box of the colour copied with an alpha: several times faster than a
     // blended fill. Its size rounds up so a panel that grows as it fades keeps one.
     const Raster box =

@@ -39,6 +39,23 @@ inline TextAlign toAlign(TextMesh::Alignment a) {
   }
 }
 
+// The box less the hole, as up to four bands.
+inline int around(const SDL_Rect& box, const SDL_Rect& hole, SDL_Rect out[4]) {
+  SDL_Rect cut;
+  if (hole.w <= 0 || hole.h <= 0 || !SDL_IntersectRect(&box, &hole, &cut)) {
+    out[0] = box;
+    return 1;
+  }
+  const SDL_Rect bands[4] = {{box.x, box.y, box.w, cut.y - box.y},
+                             {box.x, cut.y + cut.h, box.w, box.y + box.h - cut.y - cut.h},
+                             {box.x, cut.y, cut.x - box.x, cut.h},
+                             {cut.x + cut.w, cut.y, box.x + box.w - cut.x - cut.w, cut.h}};
+  int n = 0;
+  for (const SDL_Rect& b : bands)
+    if (b.w > 0 && b.h > 0) out[n++] = b;
+  return n;
+}
+
 // Corners of a w x h picture at (left, top), mirrored about (cx, cy) on each axis with a negative
 // scale, top-left first and clockwise; returns the texture coordinates to draw it with. The
 // picture is mirrored by its coordinates, never by the corners' order: SDL's software renderer
