@@ -121,6 +121,7 @@ int main(int argc, char** argv) {
       auto* connection = w.findComponent<ConnectionCode>();
       bool parsed_seen = false;
       int texts_before = 0;
+      double waited_before = 0;
       uint64_t shown = 0;
       // As the window does before each frame's logic; it counts there in the first frame's step.
       double named_ms = 0;
@@ -150,12 +151,14 @@ int main(int argc, char** argv) {
           f.draw_ms = threadCpuMs() + frame->stats().decode_wait_ms - t0;
           if (slow > 0 && f.draw_ms > slow)
             std::fprintf(stderr,
-                         "slow frame %zu state %d: %.1f ms, texts made %d, rasters %d, calls %d, "
-                         "triangles %d\n",
+                         "slow frame %zu state %d: %.1f ms (%.1f waiting for decodes), texts made "
+                         "%d, rasters %d, calls %d, triangles %d\n",
                          frames.size() + 1, main ? main->main_state : 0, f.draw_ms,
+                         frame->stats().decode_wait_ms - waited_before,
                          frame->stats().texts_rasterised - texts_before, frame->stats().rasters,
                          frame->stats().draw_calls, frame->stats().triangles);
           texts_before = frame->stats().texts_rasterised;
+          waited_before = frame->stats().decode_wait_ms;
         }
         if (main) {
           f.main_state = main->main_state;
