@@ -249,49 +249,63 @@ TEST_F(FrameAtRest, ABackgroundPictureTakesThePlaceOfTheBackgroundColourOnlyWher
 }
 
 // A large opaque picture is kept as its pixels and scaled from them, never uploaded at its own
-// size: what shows must still be the picture, in its colours, where it belongs.
-TEST_F(FrameAtRest, ABackgroundScaledFromItsPixelsShowsThePicture) {
+// size, whether it fills the screen or is drawn small, as it is or mirrored: what shows must
+// still be the picture, in its colours, where it belongs.
+TEST_F(FrameAtRest, APictureScaledFromItsPixelsShowsThePicture) {
   std::ifstream file(test::shippedAssets() + "/Art/Bg/bg1.png", std::ios::binary);
   const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
   const auto art = decodePng(bytes, 4096, 4096);
   ASSERT_TRUE(art);
-  for (bool flipped : {false, true}) {  // a mirrored one goes through its texture instead
-    SCOPED_TRACE(flipped ? "mirrored" : "as it is");
+  struct Case {
+    const char* what;
+    bool flipped;
+    int left, top, w, h, block;  // its box on screen, pixels; the side of a compared block
+  };
+  const Case cases[] = {{"the whole screen", false, 0, 0, 540, 960, 24},
+                        {"the whole screen, mirrored", true, 0, 0, 540, 960, 24},
+                        {"small, off centre", false, 60, 120, 180, 320, 10},
+                        {"small, mirrored", true, 60, 120, 180, 320, 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     test::TestWorld world{test::shippedAssets()};
     GameObject* cam = world->createObject("Main Camera");
     cam->setLocalPosition({0, 0, -10});
     world->addComponent(*cam, "Camera", Value::object());
     GameObject* bg = world->createObject("bg");
-    bg->setLocalScale({flipped ? -1.0f : 1.0f, 1, 1});
+    // 96 pixels a unit, the screen's centre at the origin.
+    bg->setLocalPosition({(c.left + c.w / 2.0f - 270) / 96, (480 - c.top - c.h / 2.0f) / 96, 0});
+    bg->setLocalScale({c.flipped ? -1.0f : 1.0f, 1, 1});
     Value p = Value::object();
     p.set("shape", "image");
     p.set("image", "Art/Bg/bg1");
-    p.set("size", Value(Value::Array{Value(5.625), Value(10.0)}));  // 540 x 960 pixels
+    p.set("size", Value(Value::Array{Value(c.w / 96.0), Value(c.h / 96.0)}));
     world->addComponent(*bg, "Sprite", p);
     OffscreenRenderer renderer(false);
     std::shared_ptr<Texture> shot;
     for (int i = 0; i < 2; ++i) shot = renderer.render(*world, 540, 960);
     ASSERT_TRUE(shot);
-    // Block averages, 24 pixels a side on screen, against the picture's own at the same place.
-    const double k = static_cast<double>(art->width) / 540;
-    for (int by = 1; by < 960 / 24 - 1; by += 6)
-      for (int bx = 1; bx < 540 / 24 - 1; bx += 5) {
+    // Block averages on screen against the picture's own at the same place.
+    const int b = c.block;
+    const double k = static_cast<double>(art->width) / c.w;
+    for (int by = 1; by < c.h / b - 1; by += 6)
+      for (int bx = 1; bx < c.w / b - 1; bx += 5) {
         double screen[3] = {}, source[3] = {};
         int ns = 0, na = 0;
-        for (int y = by * 24; y < by * 24 + 24; ++y)
-          for (int x = bx * 24; x < bx * 24 + 24; ++x, ++ns) {
-            const uint32_t s = shot->pixel(x, y);
-            for (int c = 0; c < 3; ++c) screen[c] += (s >> (24 - 8 * c)) & 255;
+        for (int y = by * b; y < by * b + b; ++y)
+          for (int x = bx * b; x < bx * b + b; ++x, ++ns) {
+            const uint32_t px = shot->pixel(c.left + x, c.top + y);
+            for (int ch = 0; ch < 3; ++ch) screen[ch] += (px >> (24 - 8 * ch)) & 255;
           }
-        for (int y = static_cast<int>(by * 24 * k); y < static_cast<int>((by * 24 + 24) * k); ++y)
-          for (int x = static_cast<int>(bx * 24 * k); x < static_cast<int>((bx * 24 + 24) * k);
+        for (int y = static_cast<int>(by * b * k); y < static_cast<int>((by * b + b) * k); ++y)
+          for (int x = static_cast<int>(bx * b * k); x < static_cast<int>((bx * b + b) * k);
                ++x, ++na) {
-            const uint32_t a = art->pixel(flipped ? art->width - 1 - x : x, y);
-            for (int c = 0; c < 3; ++c) source[c] += (a >> (24 - 8 * c)) & 255;
+            const uint32_t a = art->pixel(c.flipped ? art->width - 1 - x : x, y);
+            for (int ch = 0; ch < 3; ++ch) source[ch] += (a >> (24 - 8 * ch)) & 255;
           }
-        for (int c = 0; c < 3; ++c)
-          EXPECT_NEAR(screen[c] / ns, source[c] / na, 6) << "block " << bx << "," << by;
+        for (int ch = 0; ch < 3; ++ch)
+          EXPECT_NEAR(screen[ch] / ns, source[ch] / na, 6) << "block " << bx << "," << by;
       }
+    EXPECT_EQ(renderer.picturesAtOwnSize(), 0) << "only its scaled copy is a texture";
   }
 }
 

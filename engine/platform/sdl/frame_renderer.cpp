@@ -149,6 +149,7 @@ void FrameRenderer::drawPrepared() {
   stats_.triangles = batch_.triangles() - tris_before;
   stats_.texts_rasterised = texts_.rasterised();
   stats_.decode_wait_ms = images_.waitedMs();
+  stats_.pixel_uploads = images_.pixelUploads();
   world_ = nullptr;
 }
 
@@ -214,12 +215,14 @@ bool FrameRenderer::isBackground(const ImageTexture& tex, SDL_FRect box, const V
 }
 
 // On the software renderer, a picture's scaled copy for the box (empty: drawn directly this
-// frame); a background kept as pixels is scaled straight from them.
+// frame); a picture kept as pixels is scaled (and mirrored) straight from them, at any size: a
+// texture of its own size would cost more than the copy (a background shown as a small photo).
 Raster FrameRenderer::pictureRaster(const ImageTexture& tex, SDL_FRect box, Vec3 scale,
                                     const View& view) {
   const bool background = isBackground(tex, box, view);
-  if (!tex.pixels.empty() && background && scale.x >= 0 && scale.y >= 0) {
-    const Raster r = rasters_.scaled(tex.pixels.data(), tex.width, tex.height, box);
+  if (!tex.pixels.empty()) {
+    const Raster r = rasters_.scaled(tex.pixels.data(), tex.width, tex.height, box, scale.x < 0,
+                                     scale.y < 0, background);
     if (r.texture) return r;
   }
   SDL_Texture* t = images_.texture(tex);

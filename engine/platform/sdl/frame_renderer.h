@@ -29,6 +29,7 @@ struct FrameStats {
   int rasters = 0;            // shapes and pictures copied from the raster cache
   int passes = 0;             // boxes drawn again of a frame drawn in part; 0: drawn whole
   double decode_wait_ms = 0;  // since the renderer was made: waiting for pictures decoded ahead
+  int pixel_uploads = 0;      // since then: pictures kept as pixels made a texture at their size
 };
 
 struct Toast {

@@ -92,6 +92,7 @@ SDL_Texture* ImageCache::texture(const ImageTexture& image) {
   // by their address until the picture goes.
   auto& kept = const_cast<ImageTexture&>(image);
   kept.texture = upload(image.width, image.height, image.pixels, true);
+  pixel_uploads_ += kept.texture ? 1 : 0;
   return kept.texture;
 }
 

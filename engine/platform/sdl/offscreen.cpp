@@ -80,6 +80,10 @@ int OffscreenRenderer::passes() const {
   return impl_->frame ? impl_->frame->stats().passes : 0;
 }
 
+int OffscreenRenderer::picturesAtOwnSize() const {
+  return impl_->frame ? impl_->frame->stats().pixel_uploads : 0;
+}
+
 int OffscreenRenderer::rasters() const {
   return impl_->frame ? impl_->frame->stats().rasters : 0;
 }

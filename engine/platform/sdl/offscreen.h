@@ -32,6 +32,7 @@ class OffscreenRenderer {
   int rasters() const;
   int passes() const;  // boxes redrawn of a frame drawn in part (0: drawn whole)
   int textsRasterised() const;
+  int picturesAtOwnSize() const;  // pictures kept as pixels that had to become a texture anyway
   // What render() would draw, as FrameRenderer::prepare() tells it (equal: the same frame).
   uint64_t signature(World& world, int width, int height);
 

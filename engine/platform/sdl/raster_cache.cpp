@@ -29,6 +29,7 @@ int64_t sixteenths(float v) {
 RasterCache::~RasterCache() {
   for (auto& [k, e] : entries_)
     if (e.texture) SDL_DestroyTexture(e.texture);
+  if (scratch_) SDL_DestroyTexture(scratch_);
   freed_.letGo(bytes_);
   freed_.trim(true);
 }
@@ -202,7 +203,8 @@ Raster RasterCache::picture(SDL_Texture* source, SDL_FRect box, bool flip_x, boo
   return {texture, at};
 }
 
-Raster RasterCache::scaled(const Uint32* pixels, int w, int h, SDL_FRect box) {
+Raster RasterCache::scaled(const Uint32* pixels, int w, int h, SDL_FRect box, bool flip_x,
+                           bool flip_y, bool at_once) {
   if (!pixels || w <= 0 || h <= 0) return {};
   const SDL_Rect at{static_cast<int>(std::lround(box.x)), static_cast<int>(std::lround(box.y)),
                     static_cast<int>(std::lround(box.w)), static_cast<int>(std::lround(box.h))};
@@ -212,12 +214,25 @@ Raster RasterCache::scaled(const Uint32* pixels, int w, int h, SDL_FRect box) {
   h64.add(static_cast<int64_t>(reinterpret_cast<uintptr_t>(pixels)));
   h64.add(at.w);
   h64.add(at.h);
+  h64.add((flip_x ? 1 : 0) | (flip_y ? 2 : 0));
   bool make = false;
   Raster r = find(h64.value(), at, make);
   if (r.texture) return r;
+  const bool kept = make || at_once;
+  if (!kept && scratch_ && (scratch_w_ != at.w || scratch_h_ != at.h)) {
+    SDL_DestroyTexture(scratch_);
+    scratch_ = nullptr;
+  }
   SDL_Texture* texture =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, at.w, at.h);
+      !kept && scratch_ ? scratch_
+                        : SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
+                                            SDL_TEXTUREACCESS_STREAMING, at.w, at.h);
   if (!texture) return {};
+  if (!kept) {
+    scratch_ = texture;
+    scratch_w_ = at.w;
+    scratch_h_ = at.h;
+  }
   void* out = nullptr;
   int pitch = 0;
   bool ok = SDL_LockTexture(texture, nullptr, &out, &pitch) == 0;
@@ -228,16 +243,27 @@ Raster RasterCache::scaled(const Uint32* pixels, int w, int h, SDL_FRect box) {
     SDL_Surface* to =
         SDL_CreateRGBSurfaceWithFormatFrom(out, at.w, at.h, 32, pitch, SDL_PIXELFORMAT_RGB888);
     ok = from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0;
+    // Mirrored in place; the stretch itself cannot.
+    auto* rows = static_cast<Uint8*>(out);
+    for (int y = 0; ok && flip_x && y < at.h; ++y) {
+      auto* row = reinterpret_cast<Uint32*>(rows + static_cast<ptrdiff_t>(y) * pitch);
+      std::reverse(row, row + at.w);
+    }
+    for (int y = 0; ok && flip_y && y < at.h / 2; ++y)
+      std::swap_ranges(rows + static_cast<ptrdiff_t>(y) * pitch,
+                       rows + static_cast<ptrdiff_t>(y) * pitch + at.w * 4,
+                       rows + static_cast<ptrdiff_t>(at.h - 1 - y) * pitch);
     SDL_FreeSurface(from);
     SDL_FreeSurface(to);
     SDL_UnlockTexture(texture);
   }
   if (!ok) {
+    if (texture == scratch_) scratch_ = nullptr;
     SDL_DestroyTexture(texture);
     return {};
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  keep(h64.value(), texture, at, pixels);
+  if (kept) keep(h64.value(), texture, at, pixels);
   return {texture, at};
 }
 

@@ -37,9 +37,12 @@ class RasterCache {
   // source (no alpha channel) gives an opaque copy. At once: made on first sight.
   Raster picture(SDL_Texture* source, SDL_FRect box, bool flip_x, bool flip_y,
                  bool at_once = false);
-  // An opaque picture kept as pixels (XRGB8888 rows of w), scaled to the box (whole pixels) in
-  // memory, made at once; known by the pixels' address, which forget() takes as well.
-  Raster scaled(const Uint32* pixels, int w, int h, SDL_FRect box);
+  // An opaque picture kept as pixels (XRGB8888 rows of w), scaled to the box (whole pixels;
+  // mirrored on an axis when asked) in memory; known by the pixels' address, which forget()
+  // takes as well. Kept from its first sight at once, else from its second frame in a row at
+  // that size: before that it is scaled into one scratch texture, for this frame only.
+  Raster scaled(const Uint32* pixels, int w, int h, SDL_FRect box, bool flip_x = false,
+                bool flip_y = false, bool at_once = true);
   // An opaque box of one colour (no alpha channel), for drawing with an alpha modulation: a band
   // of its width, repeated down it, as every row is the same (a full-screen dimmer costs a tenth
   // of a full-screen texture's fresh memory, the larger part of its first frame).
@@ -70,6 +73,8 @@ class RasterCache {
   std::unordered_map<uint64_t, Entry> entries_;  // no texture yet: seen once
   uint64_t frame_ = 1;
   size_t bytes_ = 0;
+  SDL_Texture* scratch_ = nullptr;  // of scaled(), for a picture not kept yet
+  int scratch_w_ = 0, scratch_h_ = 0;
   FreedPages freed_;
 };
 
