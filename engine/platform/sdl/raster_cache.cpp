@@ -223,10 +223,10 @@ Raster RasterCache::scaled(const Uint32* pixels, int w, int h, SDL_FRect box, bo
     SDL_DestroyTexture(scratch_);
     scratch_ = nullptr;
   }
-  SDL_Texture* texture =
-      !kept && scratch_ ? scratch_
-                        : SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
-                                            SDL_TEXTUREACCESS_STREAMING, at.w, at.h);
+  SDL_Texture* texture = !kept && scratch_
+                             ? scratch_
+                             : SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
+                                                 SDL_TEXTUREACCESS_STREAMING, at.w, at.h);
   if (!texture) return {};
   if (!kept) {
     scratch_ = texture;
