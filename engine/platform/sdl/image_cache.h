@@ -55,7 +55,7 @@ class ImageCache {
   // Makes textures of the pictures decoded ahead, for about budget_ms.
   void settle(double budget_ms);
   double waitedMs() const { return decoder_.waitedMs(); }  // in byName, for a worker's decode
-  int pixelUploads() const { return pixel_uploads_; }  // textures made by texture() from pixels
+  int pixelUploads() const { return pixel_uploads_; }      // textures made by texture() from pixels
   // A texture let go because a new Texture took its engine address goes into replaced, for the
   // caches of what was made from it (its successor may get the same SDL address).
   const ImageTexture* of(const std::shared_ptr<Texture>& texture,
