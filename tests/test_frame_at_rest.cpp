@@ -35,14 +35,7 @@ struct FrameAtRest : ::testing::Test {
   }
   Sprite* shape(const std::string& name, const char* kind, Vec2 at, Vec2 size, const char* colour,
                 int order) {
-    GameObject* o = tw->createObject(name);
-    o->setLocalPosition({at.x, at.y, 0});
-    Value s = Value::object();
-    s.set("shape", kind);
-    s.set("size", Value(Value::Array{Value(size.x), Value(size.y)}));
-    s.set("color", colour);
-    s.set("sortingOrder", order);
-    return static_cast<Sprite*>(tw->addComponent(*o, "Sprite", s));
+    return test::addShape(tw, name, kind, at, size, colour, order);
   }
   TextMesh* text(const std::string& name, const std::string& words, Vec2 at, int order) {
     GameObject* o = tw->createObject(name);

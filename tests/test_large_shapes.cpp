@@ -60,6 +60,23 @@ struct Case {
   float edge_error;  // mean along the edges, a little over that of the whole shape drawn
 };
 
+// A camera showing ten units over 960 pixels (96 a unit) on a #203040 background.
+void addCamera(test::TestWorld& tw) {
+  GameObject* cam = tw->createObject("Main Camera");
+  cam->setLocalPosition({0, 0, -10});
+  Value cv = Value::object();
+  cv.set("background", "#203040");
+  tw->addComponent(*cam, "Camera", cv);
+}
+
+Sprite* addShape(test::TestWorld& tw, const char* name, const char* kind, Vec2 at, Vec2 size,
+                 float corner, const char* colour, float alpha, int order = 0) {
+  Sprite* sprite = test::addShape(tw, name, kind, at, size, colour, order);
+  sprite->cornerRadius = corner;
+  sprite->color.a = alpha;
+  return sprite;
+}
+
 TEST(LargeShapes, LookAsTheWholeShape) {
   const Case cases[] = {
       {"rounded, outlined", "rounded", {0.013f, -0.27f}, {4.9f, 4.31f}, 0.2f, 0.05f, 1, 0.12f},
@@ -79,22 +96,10 @@ TEST(LargeShapes, LookAsTheWholeShape) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     test::TestWorld tw{test::shippedAssets()};
-    GameObject* cam = tw->createObject("Main Camera");
-    cam->setLocalPosition({0, 0, -10});
-    Value cv = Value::object();
-    cv.set("background", "#203040");
-    tw->addComponent(*cam, "Camera", cv);
-    GameObject* o = tw->createObject("panel");
-    o->setLocalPosition({c.at.x, c.at.y, 0});
-    Value s = Value::object();
-    s.set("shape", c.kind);
-    s.set("size", Value(Value::Array{Value(c.size.x), Value(c.size.y)}));
-    s.set("color", "#fff4e0");
-    auto* sprite = static_cast<Sprite*>(tw->addComponent(*o, "Sprite", s));
-    sprite->cornerRadius = c.corner;
+    addCamera(tw);
+    Sprite* sprite = addShape(tw, "panel", c.kind, c.at, c.size, c.corner, "#fff4e0", c.alpha);
     sprite->outlineWidth = c.outline;
     sprite->outlineColor = {0.6f, 0.3f, 0.2f, 1};
-    sprite->color.a = c.alpha;
     // 96 pixels a unit: the camera shows ten units over 960 pixels.
     const Vec2 centre{std::round(270 + c.at.x * 96), std::round(480 - c.at.y * 96)};
     const float radius = std::string(c.kind) == "rect" ? 0 : c.corner * 96;
@@ -134,37 +139,20 @@ TEST(LargeShapes, LookAsTheWholeShape) {
 // such a box cuts through (anywhere along a repeated run) must land where the whole frame has them.
 TEST(LargeShapes, DrawnInPartLookAsDrawnWhole) {
   test::TestWorld tw{test::shippedAssets()};
-  GameObject* cam = tw->createObject("Main Camera");
-  cam->setLocalPosition({0, 0, -10});
-  Value cv = Value::object();
-  cv.set("background", "#203040");
-  tw->addComponent(*cam, "Camera", cv);
-  auto add = [&](const char* name, const char* kind, Vec2 at, Vec2 size, float corner,
-                 const char* colour, float alpha, int order) {
-    GameObject* o = tw->createObject(name);
-    o->setLocalPosition({at.x, at.y, 0});
-    Value s = Value::object();
-    s.set("shape", kind);
-    s.set("size", Value(Value::Array{Value(size.x), Value(size.y)}));
-    s.set("color", colour);
-    s.set("sortingOrder", order);
-    auto* sprite = static_cast<Sprite*>(tw->addComponent(*o, "Sprite", s));
-    sprite->cornerRadius = corner;
-    sprite->color.a = alpha;
-    return o;
-  };
-  add("panel", "rounded", {0.03f, -1.1f}, {4.7f, 3.9f}, 0.3f, "#fff4e0", 1, 1);
-  add("card", "rounded", {-0.02f, 2.3f}, {5.1f, 1.3f}, 0.2f, "#e0f4ff", 1, 2);
-  add("pill", "rounded", {0.1f, 3.9f}, {4.2f, 0.9f}, 0.45f, "#ffe0f0", 0.8f, 3);
-  add("dimmer", "rect", {0, 0}, {40, 40}, 0, "#000000", 0.45f, 4);
-  GameObject* ball = add("ball", "ellipse", {-3, -3}, {0.5f, 0.5f}, 0, "#40a060", 1, 5);
+  addCamera(tw);
+  addShape(tw, "panel", "rounded", {0.03f, -1.1f}, {4.7f, 3.9f}, 0.3f, "#fff4e0", 1, 1);
+  addShape(tw, "card", "rounded", {-0.02f, 2.3f}, {5.1f, 1.3f}, 0.2f, "#e0f4ff", 1, 2);
+  addShape(tw, "pill", "rounded", {0.1f, 3.9f}, {4.2f, 0.9f}, 0.45f, "#ffe0f0", 0.8f, 3);
+  addShape(tw, "dimmer", "rect", {0, 0}, {40, 40}, 0, "#000000", 0.45f, 4);
+  GameObject& ball =
+      addShape(tw, "ball", "ellipse", {-3, -3}, {0.5f, 0.5f}, 0, "#40a060", 1, 5)->gameObject();
   // Both at rest after the first frame, so both draw the shapes from the same rasters.
   OffscreenRenderer part(true), full(false);
   ASSERT_TRUE(part.render(*tw, 540, 960) && full.render(*tw, 540, 960));
   for (int i = 0; i < 12; ++i) {
     SCOPED_TRACE("frame " + std::to_string(i));
     // Across the panel's, the card's and the pill's edges, a few pixels on each frame.
-    ball->setLocalPosition({-2.6f + 0.47f * i, -3.2f + 0.61f * i, 0});
+    ball.setLocalPosition({-2.6f + 0.47f * i, -3.2f + 0.61f * i, 0});
     const auto drawn = part.render(*tw, 540, 960), whole = full.render(*tw, 540, 960);
     ASSERT_TRUE(drawn && whole);
     long differ = 0;

@@ -6,6 +6,7 @@
 #include "engine/camera.h"
 #include "engine/collider.h"
 #include "engine/object.h"
+#include "engine/renderables.h"
 #include "game/register.h"
 
 namespace fs = std::filesystem;
@@ -63,6 +64,18 @@ void TestWorld::tap(const std::string& name) {
 void TestWorld::restart() {
   world.reset();
   world = std::make_unique<World>(registry, platform, options);
+}
+
+Sprite* addShape(TestWorld& tw, const std::string& name, const std::string& kind, Vec2 at,
+                 Vec2 size, const std::string& colour, int order) {
+  GameObject* o = tw->createObject(name);
+  o->setLocalPosition({at.x, at.y, 0});
+  Value s = Value::object();
+  s.set("shape", kind);
+  s.set("size", Value(Value::Array{Value(size.x), Value(size.y)}));
+  s.set("color", colour);
+  s.set("sortingOrder", order);
+  return static_cast<Sprite*>(tw->addComponent(*o, "Sprite", s));
 }
 
 }  // namespace sorvane::test

@@ -7,9 +7,14 @@
 #include <string>
 
 #include "engine/http.h"
+#include "engine/math.h"
 #include "engine/platform/headless/headless_platform.h"
 #include "engine/registry.h"
 #include "engine/world.h"
+
+namespace sorvane {
+class Sprite;
+}
 
 namespace sorvane::test {
 
@@ -34,5 +39,9 @@ struct TestWorld {
   WorldOptions options;
   std::unique_ptr<World> world;
 };
+
+// A shape sprite ("rect", "rounded", "ellipse") on an object of its own at `at`, size in units.
+Sprite* addShape(TestWorld& tw, const std::string& name, const std::string& kind, Vec2 at,
+                 Vec2 size, const std::string& colour, int order = 0);
 
 }  // namespace sorvane::test
