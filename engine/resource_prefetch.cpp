@@ -50,6 +50,22 @@ void ResourcePrefetch::requestLocked(const std::string& name) {
   queue_.push_back(name);
 }
 
+ResourcePrefetch::Result ResourcePrefetch::read(std::string_view name,
+                                                std::vector<std::string>* named) const {
+  Result r;
+  if (auto text = Resources::readResource(dir_, name)) {
+    r.found = true;
+    ParseResult parsed = parseJson(*text);
+    if (parsed.value) {
+      if (named) namedTemplates(*parsed.value, *named);
+      r.value = std::make_shared<const Value>(std::move(*parsed.value));
+    } else {
+      r.error = parsed.error;
+    }
+  }
+  return r;
+}
+
 std::optional<ResourcePrefetch::Result> ResourcePrefetch::take(std::string_view name) {
   std::unique_lock<std::mutex> lock(mutex_);
   auto it = jobs_.find(name);
@@ -58,15 +74,7 @@ std::optional<ResourcePrefetch::Result> ResourcePrefetch::take(std::string_view 
     // Not begun: read here rather than wait behind the others.
     it->second.state = State::Reading;
     lock.unlock();
-    Result r;
-    if (auto text = Resources::readResource(dir_, name)) {
-      r.found = true;
-      ParseResult parsed = parseJson(*text);
-      if (parsed.value)
-        r.value = std::make_shared<const Value>(std::move(*parsed.value));
-      else
-        r.error = parsed.error;
-    }
+    Result r = read(name, nullptr);
     lock.lock();
     jobs_.erase(jobs_.find(name));
     return r;
@@ -91,18 +99,8 @@ void ResourcePrefetch::work() {
       if (it == jobs_.end() || it->second.state != State::Queued) continue;  // taken already
       it->second.state = State::Reading;
     }
-    Result r;
     std::vector<std::string> named;
-    if (auto text = Resources::readResource(dir_, name)) {
-      r.found = true;
-      ParseResult parsed = parseJson(*text);
-      if (parsed.value) {
-        namedTemplates(*parsed.value, named);
-        r.value = std::make_shared<const Value>(std::move(*parsed.value));
-      } else {
-        r.error = parsed.error;
-      }
-    }
+    Result r = read(name, &named);
     {
       std::lock_guard<std::mutex> lock(mutex_);
       Job& job = jobs_.at(name);

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "engine/value.h"
 
@@ -43,6 +44,8 @@ class ResourcePrefetch {
     Result result;
   };
   void requestLocked(const std::string& name);
+  // Reads and parses one file; named, when given, gets the templates it names.
+  Result read(std::string_view name, std::vector<std::string>* named) const;
   void work();
 
   std::string dir_;

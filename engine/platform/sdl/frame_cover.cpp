@@ -92,8 +92,8 @@ void FrameRenderer::findHidden(const View& view) {
   }
 }
 
-// The first thing drawn is an opaque picture at full alpha over the whole pass, already in the
-// cache (a screen's background): the background colour under it would only be painted over.
+// Where the first thing drawn, an opaque picture at full alpha already in the cache (a screen's
+// background), covers the pass: the background colour there would only be painted over.
 SDL_Rect FrameRenderer::backgroundBox(const SDL_Rect& pass, const View& view) const {
   if (!software_) return {};
   for (const DrawItem& item : items_) {
@@ -111,9 +111,7 @@ SDL_Rect FrameRenderer::backgroundBox(const SDL_Rect& pass, const View& view) co
                 hh = std::fabs(size.y * item.scale.y) * view.ppu / 2;
     const SDL_FRect box{c.x - hw, c.y - hh, 2 * hw, 2 * hh};
     if (!isBackground(*tex, box, view)) return {};
-    // Where its scaled copy goes (whole pixels), as the raster cache places it.
-    const SDL_Rect at{static_cast<int>(std::lround(box.x)), static_cast<int>(std::lround(box.y)),
-                      static_cast<int>(std::lround(box.w)), static_cast<int>(std::lround(box.h))};
+    const SDL_Rect at = RasterCache::place(box);  // where its scaled copy goes
     SDL_Rect covered;
     return SDL_IntersectRect(&at, &pass, &covered) ? covered : SDL_Rect{};
   }
@@ -161,15 +159,10 @@ void FrameRenderer::copyAround(const Raster& r, SDL_Color colour, SDL_Rect hole)
   if (hole.w <= 0 || hole.h <= 0 || !SDL_IntersectRect(&r.at, &hole, &cut)) return copy(r, colour);
   batch_.flush();
   modulate(r.texture, colour);
-  const SDL_Rect& a = r.at;
-  const SDL_Rect bands[4] = {{a.x, a.y, a.w, cut.y - a.y},
-                             {a.x, cut.y + cut.h, a.w, a.y + a.h - cut.y - cut.h},
-                             {a.x, cut.y, cut.x - a.x, cut.h},
-                             {cut.x + cut.w, cut.y, a.x + a.w - cut.x - cut.w, cut.h}};
-  for (const SDL_Rect& b : bands) {
-    if (b.w <= 0 || b.h <= 0) continue;
-    copyPart(r, {b.x - a.x, b.y - a.y, b.w, b.h}, b);
-  }
+  SDL_Rect bands[4];
+  const int n = frame::around(r.at, cut, bands);
+  for (int k = 0; k < n; ++k)
+    copyPart(r, {bands[k].x - r.at.x, bands[k].y - r.at.y, bands[k].w, bands[k].h}, bands[k]);
   stats_.rasters += 1;
 }
 

@@ -111,7 +111,6 @@ void FrameRenderer::drawPrepared() {
   for (const SDL_Rect& pass : passes) {
     // The clip first: the fill below must land in this pass, not in the one before it.
     view.clip = pass;
-    pass_ = pass;
     SDL_RenderSetClipRect(renderer_, &pass);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     // The background colour only where no opaque background picture covers the pass.
@@ -207,10 +206,11 @@ const std::string* FrameRenderer::namedPicture(const DrawItem& item, Vec2* size)
 // so its scaled copy is made on its first frame instead of the picture being scaled twice.
 bool FrameRenderer::isBackground(const ImageTexture& tex, SDL_FRect box, const View& view) const {
   Uint32 format = 0;
+  // Pictures kept as pixels are opaque ones.
   const bool opaque =
       tex.texture ? SDL_QueryTexture(tex.texture, &format, nullptr, nullptr, nullptr) == 0 &&
                         !SDL_ISPIXELFORMAT_ALPHA(format)
-                  : tex.opaque;
+                  : !tex.pixels.empty();
   return opaque && 2.0 * box.w * box.h >= static_cast<double>(view.full.w) * view.full.h;
 }
 
@@ -341,9 +341,9 @@ void FrameRenderer::drawSprite(const DrawItem& item, const View& view) {
       return;
     }
     if ((s.shape == Sprite::Shape::Rect || s.shape == Sprite::Shape::RoundedRect) &&
-        drawSliced(c, hw, hh,
-                   s.shape == Sprite::Shape::Rect ? 0 : s.cornerRadius * min_scale * view.ppu,
-                   toSdl(s.color, 1), toSdl(s.outlineColor, 1), width, channel(item.alpha)))
+        drawSliced(
+            c, hw, hh, s.shape == Sprite::Shape::Rect ? 0 : s.cornerRadius * min_scale * view.ppu,
+            toSdl(s.color, 1), toSdl(s.outlineColor, 1), width, channel(item.alpha), view.clip))
       return;
     const Raster r = rasters_.shape(path, toSdl(s.color, 1), toSdl(s.outlineColor, 1), width);
     if (r.texture) return copyAround(r, {255, 255, 255, channel(item.alpha)}, cover_);
@@ -453,7 +453,8 @@ void FrameRenderer::drawUIImage(const DrawItem& item, const View& view) {
         const Raster r = rasters_.solid({colour.r, colour.g, colour.b, 255}, view.full);
         if (r.texture) return copyAround(r, {255, 255, 255, colour.a}, cover_);
       }
-      if (drawSliced(p, hw, hh, 0, toSdl(u.color, 1), {}, 0, channel(item.alpha))) return;
+      if (drawSliced(p, hw, hh, 0, toSdl(u.color, 1), {}, 0, channel(item.alpha), view.clip))
+        return;
     }
     fillPath(batch_, rectPath(c, hw, hh), colour);
   }

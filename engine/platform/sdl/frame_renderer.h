@@ -74,10 +74,10 @@ class FrameRenderer {
   void copyPart(const Raster& r, const SDL_Rect& src, const SDL_Rect& dst);
   void copy(const Raster& r, SDL_Color colour);
   void copyAround(const Raster& r, SDL_Color colour, SDL_Rect hole);
-  // A large (rounded) rectangle centred on a whole pixel, as pieces of a small raster and a fill;
-  // false when it is too small for that.
+  // A large (rounded) rectangle centred on a whole pixel, as pieces of a small raster and a fill,
+  // those within clip; false when it is too small for that.
   bool drawSliced(SDL_FPoint centre, float half_w, float half_h, float radius, SDL_Color fill,
-                  SDL_Color outline, float width, Uint8 alpha);
+                  SDL_Color outline, float width, Uint8 alpha, const SDL_Rect& clip);
   void boxes(const DrawItem& item, const View& view, SDL_FRect& box, SDL_FRect& solid) const;
   void findHidden(const View& view);
   // The part of the pass an opaque picture drawn first covers (empty: none).
@@ -112,7 +112,6 @@ class FrameRenderer {
   std::vector<bool> hidden_;      // software renderer: items wholly under a later opaque shape
   std::vector<SDL_Rect> covers_;  // and the largest such shape above each item
   SDL_Rect cover_{};              // of the item being drawn
-  SDL_Rect pass_{};               // the box being drawn (software renderer)
   FontLibrary fonts_;
   TextCache texts_;
   ImageCache images_;

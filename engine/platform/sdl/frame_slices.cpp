@@ -14,14 +14,14 @@ using frame::around;
 
 namespace {
 
-// Both sides at least this many pixels; smaller shapes are drawn or kept whole.
+// One side at least this many pixels; smaller shapes are drawn or kept whole.
 constexpr float kSliceMin = 160;
 constexpr int kRun = 64;  // pixels of straight edge in the small raster
 
 }  // namespace
 
 bool FrameRenderer::drawSliced(SDL_FPoint c, float hw, float hh, float radius, SDL_Color fill,
-                               SDL_Color outline, float width, Uint8 alpha) {
+                               SDL_Color outline, float width, Uint8 alpha, const SDL_Rect& clip) {
   hw = std::fabs(hw);
   hh = std::fabs(hh);
   if (2 * hw < kSliceMin && 2 * hh < kSliceMin) return false;
@@ -75,9 +75,9 @@ bool FrameRenderer::drawSliced(SDL_FPoint c, float hw, float hh, float radius, S
       if (cover_.w > 0 && SDL_IntersectRect(&dst, &cover_, &cut) && cut.w == dst.w &&
           cut.h == dst.h)
         continue;  // under an opaque shape drawn later
-      if (!SDL_IntersectRect(&dst, &pass_, &seen)) continue;
+      if (!SDL_IntersectRect(&dst, &clip, &seen)) continue;
       // Tiles of the piece's source (the straight run repeats along the middle spans), those
-      // the pass shows: a dimmer far larger than the screen has hundreds off it.
+      // within the clip: a dimmer far larger than the screen has hundreds off it.
       const int tw = src_x[i + 1] - src_x[i], th = src_y[j + 1] - src_y[j];
       const int x0 = (seen.x - dst.x) / tw * tw, y0 = (seen.y - dst.y) / th * th;
       for (int y = y0; y < dst.h && dst.y + y < seen.y + seen.h; y += th)
@@ -92,7 +92,7 @@ bool FrameRenderer::drawSliced(SDL_FPoint c, float hw, float hh, float radius, S
   if (both && a > 0) {
     const SDL_Rect whole{dst_x[1], dst_y[1], dst_x[2] - dst_x[1], dst_y[2] - dst_y[1]};
     SDL_Rect inside, bands[4];
-    const int n = SDL_IntersectRect(&whole, &pass_, &inside) ? around(inside, cover_, bands) : 0;
+    const int n = SDL_IntersectRect(&whole, &clip, &inside) ? around(inside, cover_, bands) : 0;
     // Faded, from an opaque box of the colour copied with an alpha: several times faster than a
     // blended fill. Its size rounds up so a panel that grows as it fades keeps one.
     const Raster box =

@@ -78,7 +78,6 @@ void ImageCache::keep(const std::string& name, int w, int h, std::vector<Uint32>
   Named named;
   named.image.width = w;
   named.image.height = h;
-  named.image.opaque = true;
   named.image.pixels = std::move(pixels);
   named.bytes = static_cast<size_t>(w) * h * 4;
   named.last_used = frame_;
@@ -139,12 +138,12 @@ const ImageTexture* ImageCache::byName(const std::string& name, Resources& resou
     }
     if (!kept) keep(name, path.empty() ? nullptr : IMG_Load(path.c_str()));
     it = named_.find(name);
-    if (!it->second.image.texture && it->second.image.pixels.empty())
+    if (!it->second.image.usable())
       log.warning("image \"" + name + "\" cannot be read" +
                   (path.empty() ? "" : " (" + path + ")"));
   }
   it->second.last_used = frame_;
-  return it->second.image.texture || !it->second.image.pixels.empty() ? &it->second.image : nullptr;
+  return it->second.image.usable() ? &it->second.image : nullptr;
 }
 
 void ImageCache::expect(const std::string& name, Resources& resources) {
@@ -212,8 +211,7 @@ void ImageCache::endFrame(std::vector<const void*>* gone) {
   if (bytes_ > kBudget) {
     std::vector<std::pair<uint64_t, std::string>> old;
     for (auto& [name, n] : named_)
-      if (n.last_used < frame_ && (n.image.texture || !n.image.pixels.empty()))
-        old.emplace_back(n.last_used, name);
+      if (n.last_used < frame_ && n.image.usable()) old.emplace_back(n.last_used, name);
     std::sort(old.begin(), old.end());
     for (auto& [used, name] : old) {
       if (bytes_ <= kBudget * 3 / 4) break;

@@ -24,8 +24,9 @@ struct Texture;
 struct ImageTexture {
   SDL_Texture* texture = nullptr;  // null while only the pixels are kept (ImageCache::texture)
   int width = 0, height = 0;
-  bool opaque = false;
-  std::vector<Uint32> pixels;  // XRGB8888 rows of width, while there is no texture
+  // XRGB8888 rows of width of an opaque picture kept as pixels (ImageCache::texture).
+  std::vector<Uint32> pixels;
+  bool usable() const { return texture || !pixels.empty(); }  // false: it could not be read
 };
 
 class ImageCache {
@@ -42,9 +43,7 @@ class ImageCache {
   // The picture when it is in the cache already; never reads it.
   const ImageTexture* cached(const std::string& name) const {
     auto it = named_.find(name);
-    return it != named_.end() && it->second.image.texture           ? &it->second.image
-           : it != named_.end() && !it->second.image.pixels.empty() ? &it->second.image
-                                                                    : nullptr;
+    return it != named_.end() && it->second.image.usable() ? &it->second.image : nullptr;
   }
   // The picture's texture, made now from its pixels if it was kept as pixels; null when SDL
   // cannot make it.

@@ -132,11 +132,15 @@ Raster RasterCache::shape(const Path& path, SDL_Color fill, SDL_Color outline, f
   return {texture, at};
 }
 
+SDL_Rect RasterCache::place(SDL_FRect box) {
+  return {static_cast<int>(std::lround(box.x)), static_cast<int>(std::lround(box.y)),
+          static_cast<int>(std::lround(box.w)), static_cast<int>(std::lround(box.h))};
+}
+
 Raster RasterCache::picture(SDL_Texture* source, SDL_FRect box, bool flip_x, bool flip_y,
                             bool at_once) {
   if (!source) return {};
-  const SDL_Rect at{static_cast<int>(std::lround(box.x)), static_cast<int>(std::lround(box.y)),
-                    static_cast<int>(std::lround(box.w)), static_cast<int>(std::lround(box.h))};
+  const SDL_Rect at = place(box);
   if (at.w <= 0 || at.h <= 0 || at.w > kMaxSide || at.h > kMaxSide) return {};
   Hash h;
   h.add(2);
@@ -206,8 +210,7 @@ Raster RasterCache::picture(SDL_Texture* source, SDL_FRect box, bool flip_x, boo
 Raster RasterCache::scaled(const Uint32* pixels, int w, int h, SDL_FRect box, bool flip_x,
                            bool flip_y, bool at_once) {
   if (!pixels || w <= 0 || h <= 0) return {};
-  const SDL_Rect at{static_cast<int>(std::lround(box.x)), static_cast<int>(std::lround(box.y)),
-                    static_cast<int>(std::lround(box.w)), static_cast<int>(std::lround(box.h))};
+  const SDL_Rect at = place(box);
   if (at.w <= 0 || at.h <= 0 || at.w > kMaxSide || at.h > kMaxSide) return {};
   Hash h64;
   h64.add(4);
@@ -219,7 +222,10 @@ Raster RasterCache::scaled(const Uint32* pixels, int w, int h, SDL_FRect box, bo
   Raster r = find(h64.value(), at, make);
   if (r.texture) return r;
   const bool kept = make || at_once;
-  if (!kept && scratch_ && (scratch_w_ != at.w || scratch_h_ != at.h)) {
+  int scratch_w = 0, scratch_h = 0;
+  if (!kept && scratch_ &&
+      (SDL_QueryTexture(scratch_, nullptr, nullptr, &scratch_w, &scratch_h) != 0 ||
+       scratch_w != at.w || scratch_h != at.h)) {
     SDL_DestroyTexture(scratch_);
     scratch_ = nullptr;
   }
@@ -228,11 +234,7 @@ Raster RasterCache::scaled(const Uint32* pixels, int w, int h, SDL_FRect box, bo
                              : SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
                                                  SDL_TEXTUREACCESS_STREAMING, at.w, at.h);
   if (!texture) return {};
-  if (!kept) {
-    scratch_ = texture;
-    scratch_w_ = at.w;
-    scratch_h_ = at.h;
-  }
+  if (!kept) scratch_ = texture;
   void* out = nullptr;
   int pitch = 0;
   bool ok = SDL_LockTexture(texture, nullptr, &out, &pitch) == 0;

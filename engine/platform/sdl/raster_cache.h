@@ -48,6 +48,7 @@ class RasterCache {
   // of a full-screen texture's fresh memory, the larger part of its first frame).
   Raster solid(SDL_Color colour, SDL_Rect at);
   void endFrame();
+  static SDL_Rect place(SDL_FRect box);  // where a raster for the box goes: whole pixels
   // A picture's texture (or its kept pixels) is gone: so are its scaled copies.
   void forget(const void* source);
 
@@ -74,7 +75,6 @@ class RasterCache {
   uint64_t frame_ = 1;
   size_t bytes_ = 0;
   SDL_Texture* scratch_ = nullptr;  // of scaled(), for a picture not kept yet
-  int scratch_w_ = 0, scratch_h_ = 0;
   FreedPages freed_;
 };
 
