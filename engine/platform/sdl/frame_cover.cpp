@@ -166,4 +166,31 @@ void FrameRenderer::copyAround(const Raster& r, SDL_Color colour, SDL_Rect hole)
   stats_.rasters += 1;
 }
 
+// Copied from an opaque box of the colour (a band repeated), not filled: SDL's fill writes past
+// the cache, so whatever is drawn over the box next reads its pixels back from memory, and a
+// faded fill blends slower than a copy with an alpha. The box's size rounds up, so a panel that
+// grows keeps one.
+void FrameRenderer::fillBoxes(const SDL_Rect* boxes, int n, SDL_Color colour) {
+  if (n <= 0 || colour.a == 0) return;
+  int w = 0, h = 0;
+  for (int k = 0; k < n; ++k) {
+    w = std::max(w, boxes[k].w);
+    h = std::max(h, boxes[k].h);
+  }
+  batch_.flush();  // what was batched before lies under it
+  const Raster box = rasters_.solid({colour.r, colour.g, colour.b, 255},
+                                    {0, 0, (w + 63) / 64 * 64, (h + 63) / 64 * 64});
+  if (box.texture) {
+    modulate(box.texture, {255, 255, 255, colour.a});
+    for (int k = 0; k < n; ++k) copyPart(box, {0, 0, boxes[k].w, boxes[k].h}, boxes[k]);
+    return;
+  }
+  SDL_BlendMode was;
+  SDL_GetRenderDrawBlendMode(renderer_, &was);
+  SDL_SetRenderDrawBlendMode(renderer_, colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
+  SDL_RenderFillRects(renderer_, boxes, n);
+  SDL_SetRenderDrawBlendMode(renderer_, was);
+}
+
 }  // namespace sorvane

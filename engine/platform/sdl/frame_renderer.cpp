@@ -116,11 +116,7 @@ void FrameRenderer::drawPrepared() {
     // The background colour only where no opaque background picture covers the pass.
     SDL_Rect bands[4];
     const int n = frame::around(pass, backgroundBox(pass, view), bands);
-    if (n > 0) {
-      SDL_SetRenderDrawColor(renderer_, channel(background.r), channel(background.g),
-                             channel(background.b), 255);
-      SDL_RenderFillRects(renderer_, bands, n);
-    }
+    fillBoxes(bands, n, {channel(background.r), channel(background.g), channel(background.b), 255});
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     drawItems(view);
     // Over everything; drawn in part, only within the pass: outside it the kept pixels hold the

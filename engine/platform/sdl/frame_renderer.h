@@ -74,6 +74,8 @@ class FrameRenderer {
   void copyPart(const Raster& r, const SDL_Rect& src, const SDL_Rect& dst);
   void copy(const Raster& r, SDL_Color colour);
   void copyAround(const Raster& r, SDL_Color colour, SDL_Rect hole);
+  // Boxes of one colour, at its alpha.
+  void fillBoxes(const SDL_Rect* boxes, int n, SDL_Color colour);
   // A large (rounded) rectangle centred on a whole pixel, as pieces of a small raster and a fill,
   // those within clip; false when it is too small for that.
   bool drawSliced(SDL_FPoint centre, float half_w, float half_h, float radius, SDL_Color fill,

@@ -1,8 +1,9 @@
 // Large rectangles and rounded rectangles (panels, cards, curtains) on the software renderer, as
 // nine pieces: the corners and one row and column of each edge come from a small raster of the
-// same shape, and the inside is one filled box. A panel then costs about its fill (the cheapest
-// thing the software renderer does) whether it rests or grows, and its cache entry is small. A
-// shape long one way only (a pill button) is cut across that way: its ends and a run repeated.
+// same shape, and the inside is a fill reaching into the edges up to their soft fall-off and
+// outline. A panel then costs about its fill (the cheapest thing the software renderer does)
+// whether it rests, grows or fades, and its cache entry is small. A shape long one way only (a
+// pill button) is cut across that way: its ends and a run repeated, its middle filled.
 #include <algorithm>
 #include <cmath>
 
@@ -47,7 +48,7 @@ bool FrameRenderer::drawSliced(SDL_FPoint c, float hw, float hh, float radius, S
   if (kx == 0 && ky == 0) return false;
   const float sw = hw - static_cast<float>(kx), sh = hh - static_cast<float>(ky);
   const Path path = radius > 0 ? roundedRectPath(c, sw, sh, radius) : rectPath(c, sw, sh);
-  const Raster small = rasters_.shape(path, fill, outline, width, true);
+  const Raster small = rasters_.shape(path, fill, outline, width, true, kRun);
   if (!small.texture) return false;
 
   batch_.flush();  // what was batched before lies under it
@@ -64,53 +65,97 @@ bool FrameRenderer::drawSliced(SDL_FPoint c, float hw, float hh, float radius, S
   int src_x[4], src_y[4], dst_x[4], dst_y[4];
   spans(s.x, s.w, kx, src_x, dst_x);
   spans(s.y, s.h, ky, src_y, dst_y);
-  const bool both = kx > 0 && ky > 0;  // the inside is then one box of the fill colour
+  // The fill colour's part of the shape: along the run of columns, all but the depth of the top
+  // and bottom edges; along the run of rows, all but that of the left and right ones. Only the
+  // thin edges and the corners are blended pixel by pixel; the rest is the cheapest fill.
+  // Without a measured box, the inside between the runs is the colour still (a card's).
+  const SDL_Rect& in = small.inner;
+  const bool known = in.w > 0 && in.h > 0;
+  auto depth = [known](int measured, int span_edge, bool sliced) {
+    if (!known) return sliced ? span_edge : -1;
+    return sliced ? std::min(measured, span_edge) : measured;
+  };
+  const int top = depth(in.y, src_y[1], ky > 0),
+            bottom = depth(s.h - in.y - in.h, s.h - src_y[2], ky > 0),
+            left = depth(in.x, src_x[1], kx > 0),
+            right = depth(s.w - in.x - in.w, s.w - src_x[2], kx > 0);
+  const SDL_Rect none{};
+  // The columns of the run, less their edges; the rows of the run, less theirs.
+  const SDL_Rect column = kx > 0 && top >= 0 && bottom >= 0
+                              ? SDL_Rect{dst_x[1], dst_y[0] + top, dst_x[2] - dst_x[1],
+                                         dst_y[3] - bottom - dst_y[0] - top}
+                              : none;
+  const SDL_Rect row = ky > 0 && left >= 0 && right >= 0
+                           ? SDL_Rect{dst_x[0] + left, dst_y[1], dst_x[3] - right - dst_x[0] - left,
+                                      dst_y[2] - dst_y[1]}
+                           : none;
+
   SDL_SetTextureColorMod(small.texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(small.texture, alpha);
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i) {
-      if (i == 1 && j == 1 && both) continue;
       const SDL_Rect dst{dst_x[i], dst_y[j], dst_x[i + 1] - dst_x[i], dst_y[j + 1] - dst_y[j]};
-      SDL_Rect cut, seen;
-      if (cover_.w > 0 && SDL_IntersectRect(&dst, &cover_, &cut) && cut.w == dst.w &&
-          cut.h == dst.h)
-        continue;  // under an opaque shape drawn later
-      if (!SDL_IntersectRect(&dst, &clip, &seen)) continue;
-      // Tiles of the piece's source (the straight run repeats along the middle spans), those
-      // within the clip: a dimmer far larger than the screen has hundreds off it.
+      if (dst.w <= 0 || dst.h <= 0) continue;
+      // What of the piece the fills leave: a piece of the run of columns keeps the rows above
+      // and below the column's fill, one of the run of rows the columns beside the row's.
+      SDL_Rect parts[2] = {dst};
+      int n = 1;
+      if (i == 1 && column.w > 0 && column.h > 0) {
+        if (j == 1 && row.w > 0) continue;  // inside both
+        parts[0] = {dst.x, dst.y, dst.w, std::min(dst.y + dst.h, column.y) - dst.y};
+        parts[1] = {dst.x, std::max(dst.y, column.y + column.h), dst.w, 0};
+        parts[1].h = dst.y + dst.h - parts[1].y;
+        n = 2;
+      } else if (j == 1 && row.w > 0 && row.h > 0) {
+        parts[0] = {dst.x, dst.y, std::min(dst.x + dst.w, row.x) - dst.x, dst.h};
+        parts[1] = {std::max(dst.x, row.x + row.w), dst.y, 0, dst.h};
+        parts[1].w = dst.x + dst.w - parts[1].x;
+        n = 2;
+      }
       const int tw = src_x[i + 1] - src_x[i], th = src_y[j + 1] - src_y[j];
-      const int x0 = (seen.x - dst.x) / tw * tw, y0 = (seen.y - dst.y) / th * th;
-      for (int y = y0; y < dst.h && dst.y + y < seen.y + seen.h; y += th)
-        for (int x = x0; x < dst.w && dst.x + x < seen.x + seen.w; x += tw) {
-          const SDL_Rect to{dst.x + x, dst.y + y, std::min(tw, dst.w - x), std::min(th, dst.h - y)};
-          const SDL_Rect from{src_x[i], src_y[j], to.w, to.h};
-          SDL_RenderCopy(renderer_, small.texture, &from, &to);
-        }
+      for (int p = 0; p < n; ++p) {
+        const SDL_Rect& part = parts[p];
+        SDL_Rect cut, seen;
+        if (part.w <= 0 || part.h <= 0) continue;
+        if (cover_.w > 0 && SDL_IntersectRect(&part, &cover_, &cut) && cut.w == part.w &&
+            cut.h == part.h)
+          continue;  // under an opaque shape drawn later
+        if (!SDL_IntersectRect(&part, &clip, &seen)) continue;
+        // Tiles of the piece's source (the straight run repeats along the middle spans), cut to
+        // what is seen of the part: a dimmer far larger than the screen has hundreds off it.
+        const int x0 = (seen.x - dst.x) / tw * tw, y0 = (seen.y - dst.y) / th * th;
+        for (int y = y0; y < dst.h && dst.y + y < seen.y + seen.h; y += th)
+          for (int x = x0; x < dst.w && dst.x + x < seen.x + seen.w; x += tw) {
+            const SDL_Rect tile{dst.x + x, dst.y + y, std::min(tw, dst.w - x),
+                                std::min(th, dst.h - y)};
+            SDL_Rect to;
+            if (!SDL_IntersectRect(&tile, &seen, &to)) continue;
+            const SDL_Rect from{src_x[i] + to.x - tile.x, src_y[j] + to.y - tile.y, to.w, to.h};
+            SDL_RenderCopy(renderer_, small.texture, &from, &to);
+          }
+      }
     }
-  // The inside is the fill colour throughout.
+  // The fills: the column, and the row beside it.
   const Uint8 a = static_cast<Uint8>((fill.a * alpha + 127) / 255);
-  if (both && a > 0) {
-    const SDL_Rect whole{dst_x[1], dst_y[1], dst_x[2] - dst_x[1], dst_y[2] - dst_y[1]};
-    SDL_Rect inside, bands[4];
-    const int n = SDL_IntersectRect(&whole, &clip, &inside) ? around(inside, cover_, bands) : 0;
-    // Faded, from an opaque box of the colour copied with an alpha: several times faster than a
-    // blended fill. Its size rounds up so a panel that grows as it fades keeps one.
-    const Raster box =
-        a == 255 ? Raster{}
-                 : rasters_.solid({fill.r, fill.g, fill.b, 255},
-                                  {0, 0, (inside.w + 63) / 64 * 64, (inside.h + 63) / 64 * 64});
-    if (box.texture) {
-      SDL_SetTextureColorMod(box.texture, 255, 255, 255);
-      SDL_SetTextureAlphaMod(box.texture, a);
-      SDL_SetTextureBlendMode(box.texture, SDL_BLENDMODE_BLEND);
-      for (int k = 0; k < n; ++k) copyPart(box, {0, 0, bands[k].w, bands[k].h}, bands[k]);
+  SDL_Rect fills[3];
+  int nf = 0;
+  if (column.w > 0 && column.h > 0) fills[nf++] = column;
+  if (row.w > 0 && row.h > 0) {
+    if (nf == 0) {
+      fills[nf++] = row;
     } else {
-      SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-      SDL_SetRenderDrawColor(renderer_, fill.r, fill.g, fill.b, a);
-      SDL_RenderFillRects(renderer_, bands, n);
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      fills[nf++] = {row.x, row.y, column.x - row.x, row.h};
+      fills[nf++] = {column.x + column.w, row.y, row.x + row.w - column.x - column.w, row.h};
     }
   }
+  SDL_Rect bands[12];
+  int n = 0;
+  for (int f = 0; f < nf; ++f) {
+    SDL_Rect inside;
+    if (fills[f].w > 0 && fills[f].h > 0 && SDL_IntersectRect(&fills[f], &clip, &inside))
+      n += around(inside, cover_, bands + n);
+  }
+  fillBoxes(bands, n, {fill.r, fill.g, fill.b, a});
   stats_.rasters += 1;
   return true;
 }

@@ -50,7 +50,7 @@ Raster RasterCache::find(uint64_t key, SDL_Rect at, bool& make) {
   Entry& e = it->second;
   if (e.texture) {
     e.last_used = frame_;
-    return {e.texture, at};
+    return {e.texture, at, 0, e.inner};
   }
   // Seen before: made now if that was on the last frame, else only noted again.
   make = e.last_used + 1 == frame_;
@@ -58,17 +58,56 @@ Raster RasterCache::find(uint64_t key, SDL_Rect at, bool& make) {
   return {};
 }
 
-void RasterCache::keep(uint64_t key, SDL_Texture* texture, SDL_Rect at, const void* source) {
+void RasterCache::keep(uint64_t key, SDL_Texture* texture, SDL_Rect at, const void* source,
+                       SDL_Rect inner) {
   Entry& e = entries_[key];
   e.texture = texture;
   e.source = source;
+  e.inner = inner;
   e.bytes = static_cast<size_t>(at.w) * at.h * 4;
   e.last_used = frame_;
   bytes_ += e.bytes;
 }
 
+namespace {
+
+// The box of an ARGB8888 surface that shows the colour alone along its middle `run` columns and
+// rows: how deep each edge's soft fall-off and outline reach into the shape.
+SDL_Rect fillBox(const SDL_Surface& s, SDL_Color fill, int run) {
+  const Uint32 want = static_cast<Uint32>(fill.a) << 24 | static_cast<Uint32>(fill.r) << 16 |
+                      static_cast<Uint32>(fill.g) << 8 | fill.b;
+  auto px = [&s](int x, int y) {
+    return static_cast<const Uint32*>(s.pixels)[static_cast<size_t>(y) * (s.pitch / 4) + x];
+  };
+  const int cx0 = std::max(0, s.w / 2 - run / 2), cx1 = std::min(s.w, cx0 + run);
+  const int cy0 = std::max(0, s.h / 2 - run / 2), cy1 = std::min(s.h, cy0 + run);
+  // Rows [top, h - bottom) of the middle columns and columns [left, w - right) of the middle
+  // rows are the colour.
+  int top = 0, bottom = 0, left = 0, right = 0;
+  for (int y = 0; y < s.h; ++y)
+    for (int x = cx0; x < cx1; ++x)
+      if (px(x, y) != want) {
+        if (y < s.h / 2)
+          top = std::max(top, y + 1);
+        else
+          bottom = std::max(bottom, s.h - y);
+      }
+  for (int y = cy0; y < cy1; ++y)
+    for (int x = 0; x < s.w; ++x)
+      if (px(x, y) != want) {
+        if (x < s.w / 2)
+          left = std::max(left, x + 1);
+        else
+          right = std::max(right, s.w - x);
+      }
+  const SDL_Rect box{left, top, s.w - left - right, s.h - top - bottom};
+  return box.w > 0 && box.h > 0 ? box : SDL_Rect{};
+}
+
+}  // namespace
+
 Raster RasterCache::shape(const Path& path, SDL_Color fill, SDL_Color outline, float width,
-                          bool at_once) {
+                          bool at_once, int run) {
   if (path.size() < 3) return {};
   float x0 = path[0].x, y0 = path[0].y, x1 = x0, y1 = y0;
   for (const SDL_FPoint& p : path) {
@@ -86,6 +125,7 @@ Raster RasterCache::shape(const Path& path, SDL_Color fill, SDL_Color outline, f
   // whole-pixel place is the same raster, the same shape moved by a fraction is not.
   Hash h;
   h.add(1);
+  h.add(run);
   h.add(fill);
   h.add(width > 0 ? outline : SDL_Color{0, 0, 0, 0});
   h.add(sixteenths(width));
@@ -102,6 +142,7 @@ Raster RasterCache::shape(const Path& path, SDL_Color fill, SDL_Color outline, f
       SDL_CreateRGBSurfaceWithFormat(0, at.w, at.h, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* soft = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
   SDL_Texture* texture = nullptr;
+  SDL_Rect inner{};
   if (soft) {
     SDL_SetRenderDrawColor(soft, 0, 0, 0, 0);
     SDL_RenderClear(soft);
@@ -119,6 +160,7 @@ Raster RasterCache::shape(const Path& path, SDL_Color fill, SDL_Color outline, f
       batch.flush();
     }
     SDL_RenderFlush(soft);
+    if (run > 0) inner = fillBox(*surface, fill, run);
     texture = SDL_CreateTextureFromSurface(renderer_, surface);
     if (texture) {
       SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -128,8 +170,8 @@ Raster RasterCache::shape(const Path& path, SDL_Color fill, SDL_Color outline, f
   }
   if (surface) SDL_FreeSurface(surface);
   if (!texture) return {};
-  keep(h.value(), texture, at);
-  return {texture, at};
+  keep(h.value(), texture, at, nullptr, inner);
+  return {texture, at, 0, inner};
 }
 
 SDL_Rect RasterCache::place(SDL_FRect box) {

@@ -19,6 +19,9 @@ struct Raster {
   SDL_Texture* texture = nullptr;
   SDL_Rect at{};  // where it goes on screen, whole pixels
   int rows = 0;   // above 0: the texture is a band of this many rows, repeated down the box
+  // Of a shape's raster: the box (in its own pixels) that its middle columns and rows show in the
+  // fill colour alone, measured across the middle `run` of them; empty when none was asked for.
+  SDL_Rect inner{};
 };
 
 class RasterCache {
@@ -32,7 +35,7 @@ class RasterCache {
   // caller sets the alpha modulation. Empty texture: draw it as triangles this frame. At once:
   // made on first sight (small shapes that stand for a larger one).
   Raster shape(const Path& path, SDL_Color fill, SDL_Color outline, float width,
-               bool at_once = false);
+               bool at_once = false, int run = 0);
   // The picture scaled to the box (whole pixels; flipped on an axis when asked). An opaque
   // source (no alpha channel) gives an opaque copy. At once: made on first sight.
   Raster picture(SDL_Texture* source, SDL_FRect box, bool flip_x, bool flip_y,
@@ -61,13 +64,15 @@ class RasterCache {
     size_t bytes = 0;
     uint64_t last_used = 0;
     const void* source = nullptr;  // of a scaled picture: its texture or pixels
+    SDL_Rect inner{};
   };
   static constexpr size_t kBudget = 16u << 20;  // bytes of pixels kept
   static constexpr int kMaxSide = 2048;         // larger boxes are drawn directly
   static constexpr int kBandRows = 64;          // of a solid
 
   Raster find(uint64_t key, SDL_Rect at, bool& make);
-  void keep(uint64_t key, SDL_Texture* texture, SDL_Rect at, const void* source = nullptr);
+  void keep(uint64_t key, SDL_Texture* texture, SDL_Rect at, const void* source = nullptr,
+            SDL_Rect inner = {});
   void drop(std::unordered_map<uint64_t, Entry>::iterator it);
 
   SDL_Renderer* renderer_;
