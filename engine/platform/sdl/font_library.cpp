@@ -1,5 +1,10 @@
 #include "engine/platform/sdl/font_library.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace sorvane {
 
 namespace {
@@ -34,6 +39,8 @@ FontLibrary::FontLibrary() {
 FontLibrary::~FontLibrary() {
   for (auto& [key, f] : fonts_)
     if (f) TTF_CloseFont(f);
+  for (auto& [file, m] : mappings_)
+    if (m.data) munmap(const_cast<void*>(m.data), m.size);
   if (config_) FcConfigDestroy(config_);
   if (ttf_started_) TTF_Quit();
 }
@@ -89,13 +96,31 @@ TTF_Font* FontLibrary::open(const std::string& file, int px) {
   if (file.empty() || px <= 0) return nullptr;
   const auto key = std::make_pair(file, px);
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  TTF_Font* f = ttf_started_ ? TTF_OpenFont(file.c_str(), px) : nullptr;
+  TTF_Font* f = nullptr;
+  if (ttf_started_) {
+    const Mapping& m = mapped(file);
+    SDL_RWops* rw = m.data ? SDL_RWFromConstMem(m.data, static_cast<int>(m.size)) : nullptr;
+    f = rw ? TTF_OpenFontRW(rw, 1, px) : TTF_OpenFont(file.c_str(), px);
+  }
   // Unhinted, as phones draw text: at these sizes it looks the same, and a glyph costs a third
   // less than with the font's own hinting, and half of what the auto-hinter's light mode costs
   // (which first sorts every glyph of the face, at each size opened).
   if (f) TTF_SetFontHinting(f, TTF_HINTING_NONE);
   fonts_[key] = f;
   return f;
+}
+
+const FontLibrary::Mapping& FontLibrary::mapped(const std::string& file) {
+  if (auto it = mappings_.find(file); it != mappings_.end()) return it->second;
+  Mapping m;
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  if (fd >= 0 && fstat(fd, &st) == 0 && st.st_size > 0 && st.st_size < (1 << 30)) {
+    void* data = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (data != MAP_FAILED) m = {data, static_cast<size_t>(st.st_size)};
+  }
+  if (fd >= 0) close(fd);
+  return mappings_[file] = m;
 }
 
 TTF_Font* FontLibrary::font(const FontFace& face, int px) {

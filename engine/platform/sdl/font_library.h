@@ -46,6 +46,13 @@ class FontLibrary {
   std::string fileFor(const FontFace& face);
   std::string fallbackFileFor(char32_t ch, const FontFace& face);
   TTF_Font* open(const std::string& file, int px);
+  // The file's bytes, mapped once and shared by every size opened from it: FreeType then reads
+  // glyphs from memory instead of seeking and reading the file for each one. Null: not mapped.
+  struct Mapping {
+    const void* data = nullptr;
+    size_t size = 0;
+  };
+  const Mapping& mapped(const std::string& file);
 
   bool ok_ = false;
   bool ttf_started_ = false;
@@ -53,6 +60,7 @@ class FontLibrary {
   std::map<FontFace, std::string> files_;
   std::map<std::pair<char32_t, FontFace>, std::string> fallback_files_;
   std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+  std::map<std::string, Mapping> mappings_;  // outlive the fonts read from them
 };
 
 }  // namespace sorvane
