@@ -148,6 +148,17 @@ struct DesktopWindow::Impl {
     return changed;
   }
 
+  // A window's first present costs several times any later one (the display takes in its pixels
+  // for the first time; 8-10 ms under X): made before the first frame, in black, while the first
+  // screen's pictures decode, rather than at the end of that frame.
+  void showBlank(World& world) {
+    frame->expectNamed(world);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+    frame->invalidate();
+  }
+
   void setVsync(bool on) {
     if (on == vsync) return;
     vsync = on;
@@ -282,6 +293,7 @@ void DesktopWindow::run(World& world, const std::function<bool()>& before_step) 
   // Frame times after the first few, in 0.1 ms bins, for the pacing line at the end.
   std::vector<int> bins(1000, 0);
   long measured = 0;
+  m.showBlank(world);
   for (;;) {
     if (!m.pumpEvents(world)) break;
     if (before_step && !before_step()) break;
