@@ -39,7 +39,7 @@ void Resources::prefetchTemplates(const std::vector<std::string>& names) {
 #ifndef __EMSCRIPTEN__  // no thread to spare there
   if (!prefetch_) prefetch_ = std::make_unique<ResourcePrefetch>(dir_);
   for (const std::string& name : names)
-    if (!templates_.count(name) && !json_.count(name)) prefetch_->request(name);
+    if (!templates_.count(name)) prefetch_->request(name);
 #else
   (void)names;
 #endif
@@ -76,6 +76,10 @@ std::optional<std::string> Resources::readResource(const std::string& dir, std::
 
 std::shared_ptr<const Value> Resources::loadJson(std::string_view name) {
   if (auto it = json_.find(name); it != json_.end()) return it->second;
+  return json_[std::string(name)] = readJson(name);
+}
+
+std::shared_ptr<const Value> Resources::readJson(std::string_view name) {
   std::shared_ptr<const Value> result;
   if (auto ready = prefetch_ ? prefetch_->take(name) : std::nullopt) {
     // Read ahead: the same outcome, said now, as if read here.
@@ -95,7 +99,6 @@ std::shared_ptr<const Value> Resources::loadJson(std::string_view name) {
   } else {
     log_.warning("resource \"" + std::string(name) + "\" not found under " + dir_);
   }
-  json_[std::string(name)] = result;
   return result;
 }
 
@@ -150,7 +153,7 @@ std::optional<TemplateNode> Resources::parseNode(const Value& v, Log& log, const
 std::shared_ptr<const TemplateNode> Resources::loadTemplate(std::string_view name) {
   if (auto it = templates_.find(name); it != templates_.end()) return it->second;
   std::shared_ptr<const TemplateNode> result;
-  if (auto doc = loadJson(name)) {
+  if (auto doc = readJson(name)) {
     // A template file is one object tree; its root takes the template's own name.
     const Value& root = doc->has("root") ? (*doc)["root"] : *doc;
     if (auto node = parseNode(root, log_, std::string(name))) {
@@ -168,7 +171,7 @@ std::shared_ptr<const TemplateNode> Resources::loadTemplate(std::string_view nam
 std::shared_ptr<const Clip> Resources::loadClip(std::string_view name) {
   if (auto it = clips_.find(name); it != clips_.end()) return it->second;
   std::shared_ptr<const Clip> result;
-  if (auto doc = loadJson(name)) {
+  if (auto doc = readJson(name)) {
     auto clip = parseClip(*doc, log_, std::string(name));
     if (clip->name.empty()) clip->name = std::string(name.substr(name.rfind('/') + 1));
     result = clip;

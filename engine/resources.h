@@ -62,6 +62,10 @@ class Resources {
                                                int depth = 0);
 
  private:
+  // Read and parsed, with a warning when it cannot be; not kept. Templates and clips keep only
+  // what they are parsed into.
+  std::shared_ptr<const Value> readJson(std::string_view name);
+
   std::string dir_;
   Log& log_;
   std::map<std::string, std::shared_ptr<const Value>, std::less<>> json_;
