@@ -45,7 +45,7 @@ void PlayCode::setCharaAnim(const std::string& result, int type) {
   if (s < 0 || s >= limit) return;
   const std::string step = root + "Step" + std::to_string(s);
   setCharaObj(step, true);
-  if (type == 0) expectStepPictures(step, *ch, s);
+  if (type == 0) expectStepPictures(root, *ch, s, limit);
   const ReactionScript::Phase* p = script_.phase(c, s, type);
   if (!p) return;  // the step shows its pictures as they were, untimed
 
@@ -65,8 +65,10 @@ void PlayCode::setCharaAnim(const std::string& result, int type) {
 }
 
 // A window reads ahead what the step's reaction may switch on (its pictures, the other
-// backgrounds), so a phase that changes them does not decode a large picture in its first frame.
-void PlayCode::expectStepPictures(const std::string& step, const ReactionScript::Chara& ch, int s) {
+// backgrounds), so a phase that changes them does not decode a large picture in its first frame;
+// and the next step's, whose first phase shows them in the frame it begins.
+void PlayCode::expectStepPictures(const std::string& root, const ReactionScript::Chara& ch, int s,
+                                  int limit) {
   std::vector<std::string> names;
   auto add = [&](const std::string& path) {
     GameObject* o = objectAt(path);
@@ -74,8 +76,9 @@ void PlayCode::expectStepPictures(const std::string& step, const ReactionScript:
     if (sprite && !sprite->image.empty()) names.push_back(sprite->image);
   };
   for (int n = 0; n < 3; ++n) add("anim/base/bg" + std::to_string(n));
-  for (const std::string& pic : ch.steps[static_cast<size_t>(s)].pictures)
-    add("anim/base/charas/" + step + "/" + pic);
+  for (int k = s; k <= s + 1 && k < limit && k < static_cast<int>(ch.steps.size()); ++k)
+    for (const std::string& pic : ch.steps[static_cast<size_t>(k)].pictures)
+      add("anim/base/charas/" + root + "Step" + std::to_string(k) + "/" + pic);
   world().expectPictures(std::move(names));
 }
 

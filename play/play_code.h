@@ -49,7 +49,8 @@ class PlayCode : public SceneController {
 
   // --- The reaction script (chara_anim.cpp) ---
   void setCharaAnim(const std::string& result, int type);  // "null", "false0" or "false1"
-  void expectStepPictures(const std::string& step, const ReactionScript::Chara& ch, int s);
+  void expectStepPictures(const std::string& root, const ReactionScript::Chara& ch, int s,
+                          int limit);
   void setCharaObj(const std::string& str, bool flag);  // under "anim/base/charas/"
   void invoke_se1();
   void invoke_se2();

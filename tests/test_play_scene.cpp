@@ -385,13 +385,16 @@ TEST_F(PlayScene, AVideoForAHintShowsTheHintWhenDismissedAndNothingWithoutOne) {
 }
 
 // A window reads ahead what a step's reaction may switch on, so a phase that changes the
-// background or the character's picture does not decode it on its first frame.
-TEST_F(PlayScene, AStepNamesThePicturesItsReactionMaySwitchOn) {
+// background or the character's picture does not decode it on its first frame; and the next
+// step's pictures, which its first phase shows in the frame it begins.
+TEST_F(PlayScene, AStepNamesThePicturesItsReactionAndTheNextStepsMaySwitchOn) {
   g.enter(0, 0);
   const std::vector<std::string> named = g.tw->takeExpectedPictures();
-  for (const char* bg : {"Art/Bg/bg0", "Art/Bg/bg1", "Art/Bg/bg2"})
-    EXPECT_NE(std::find(named.begin(), named.end(), bg), named.end()) << bg;
-  EXPECT_GT(named.size(), 3u) << "and the step's own pictures";
+  for (const char* pic : {"Art/Bg/bg0", "Art/Bg/bg1", "Art/Bg/bg2", "Art/Chara0/hiyoko_1_1",
+                          "Art/Chara0/hiyoko_1_3", "Art/Chara0/hiyoko_2_1"})
+    EXPECT_NE(std::find(named.begin(), named.end(), pic), named.end()) << pic;
+  EXPECT_EQ(std::find(named.begin(), named.end(), "Art/Chara0/hiyoko_3_1"), named.end())
+      << "not two steps ahead";
   for (const std::string& n : named) EXPECT_TRUE(n.rfind("Art/", 0) == 0) << n;
 }
 
