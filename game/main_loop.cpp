@@ -2,6 +2,7 @@
 #include "data/data_code.h"
 #include "engine/animation.h"
 #include "engine/object.h"
+#include "engine/template_pictures.h"
 #include "engine/world.h"
 #include "game/input_code.h"
 #include "game/main_process_code.h"
@@ -48,7 +49,11 @@ void MainProcessCode::setChangeState(int state, int type) {
     setAnimation(animationAt(objectFadeBase, "anim"), "fade_out");
     change_state_timer = CHANGE_STATE_TIMER_SPEED;
     // The next screen is known now: its pictures can be read while this one fades out.
-    if (SceneController* next = controllerFor(state)) world().expectTemplate(next->prefab());
+    if (SceneController* next = controllerFor(state)) {
+      world().expectTemplate(next->prefab());
+      if (const auto on = next->switchedOn(); !on.empty())
+        world().expectPictures(templatePictures(world().resources(), next->prefab(), on));
+    }
   }
   change_state = state;  // a later request replaces a pending one
   change_state_type = type;

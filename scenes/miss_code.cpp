@@ -45,6 +45,12 @@ void MissCode::setStatus() {
             "Pick up again at step " + std::to_string(m->current_step + 1));
 }
 
+std::vector<std::string> MissCode::switchedOn() {
+  MainProcessCode* m = main();
+  if (!m) return {};
+  return {std::string(PATH_TOP) + "/base/portrait/s" + std::to_string(m->current_stage)};
+}
+
 void MissCode::process() {
   MainProcessCode* m = main();
   if (!m) return;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/component.h"
 #include "engine/registry.h"
@@ -25,7 +26,10 @@ class SceneController : public Component {
   virtual void init() = 0;     // enterScene, then the screen's own set-up
   virtual void setStatus() {}  // refresh the screen from the game state
   virtual void process() {}    // one frame of the screen's steps
-  void destroy();              // the screen instance goes; the field is cleared
+  // Objects of its template, off as written, that its set-up will switch on given the game state
+  // now (the chosen patient's portrait): their pictures are read ahead with the template's.
+  virtual std::vector<std::string> switchedOn() { return {}; }
+  void destroy();  // the screen instance goes; the field is cleared
 
   int ownState() const { return state_; }
   const std::string& prefab() const { return prefab_; }

@@ -32,6 +32,12 @@ void StartCode::setStatus() {
   setTextAt("anim/base/patient/plate/name", data() ? data()->getChara_NAME(k).value_or("") : "");
 }
 
+std::vector<std::string> StartCode::switchedOn() {
+  MainProcessCode* m = main();
+  if (!m) return {};
+  return {"anim/base/patient/portrait/s" + std::to_string(m->current_stage)};
+}
+
 void StartCode::invokeToCharaInfoPopup() {
   if (MainProcessCode* m = main()) m->showCharaInfoPopup();
 }

@@ -18,7 +18,9 @@ class StartCode : public SceneController {
   static void describe(ClassBuilder<StartCode>& c);
 
   void init() override;
-  void setStatus() override;  // the chosen patient's name plate and portrait
+  void setStatus() override;
+  std::vector<std::string> switchedOn()
+      override;  // the patient's portrait  // the chosen patient's name plate and portrait
 
   // Callbacks of the popups, routed by the main loop.
   void charaInfoFinish();  // the character information popup's OK

@@ -41,6 +41,12 @@ void SuccessCode::setStatus() {
             "Treated in " + std::to_string(step_max) + (step_max == 1 ? " step" : " steps"));
 }
 
+std::vector<std::string> SuccessCode::switchedOn() {
+  MainProcessCode* m = main();
+  if (!m) return {};
+  return {std::string(PATH_TOP) + "/base/portrait/s" + std::to_string(m->current_stage)};
+}
+
 void SuccessCode::process() {
   MainProcessCode* m = main();
   if (!m) return;

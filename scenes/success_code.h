@@ -18,7 +18,9 @@ class SuccessCode : public SceneController {
   static void describe(ClassBuilder<SuccessCode>& c);
 
   void init() override;
-  void setStatus() override;  // the patient's name and picture
+  void setStatus() override;
+  std::vector<std::string> switchedOn()
+      override;  // the patient's portrait  // the patient's name and picture
   void process() override;
 
   int page = 0;

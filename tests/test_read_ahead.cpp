@@ -59,6 +59,12 @@ TEST(ReadAhead, TemplatePicturesAreTheShownOnesOnceInBuildOrder) {
   EXPECT_EQ(templatePictures(resources, "Prefabs/screen"),
             (std::vector<std::string>{"Art/a", "Art/b", "Art/c", "Art/d"}));
   EXPECT_TRUE(templatePictures(resources, "Prefabs/missing").empty());
+  // What the screen switches on as it is built counts as shown; a path it does not name, or one
+  // below an object still off, does not.
+  EXPECT_EQ(templatePictures(resources, "Prefabs/screen", {"later"}),
+            (std::vector<std::string>{"Art/a", "Art/hidden", "Art/b", "Art/c", "Art/d"}));
+  EXPECT_EQ(templatePictures(resources, "Prefabs/screen", {"later/p", "p", "bg/later"}),
+            templatePictures(resources, "Prefabs/screen"));
 }
 
 // Templates parsed ahead on a thread build as templates read when first built, with the same
@@ -125,6 +131,31 @@ TEST(ReadAhead, AFadingChangeNamesTheNextScreensTemplate) {
     SceneController* next = g.main->controllerFor(c.state);
     EXPECT_EQ(g.tw->takeExpectedTemplate(), c.named && next ? next->prefab() : "")
         << "state " << c.state << " type " << c.type;
+  }
+}
+
+// The pre-play, cured and game-over screens switch on the chosen patient's portrait, which is off
+// in their templates: a change to them names that portrait too, and no other patient's.
+TEST(ReadAhead, AChangeToAPatientsScreenNamesThatPatientsPortrait) {
+  const struct {
+    int state;
+    const char* chosen;
+    const char* other;
+  } cases[] = {
+      {MainProcessCode::STATE_START, "Art/Chara2/carzu_1_1", "Art/Chara3/jeshy_1_1"},
+      {MainProcessCode::STATE_SUCCESS, "Art/Chara2/carzu_6_2", "Art/Chara3/jeshy_7_2"},
+      {MainProcessCode::STATE_MISS, "Art/Chara2/False1", "Art/Chara3/False1A"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("state " + std::to_string(c.state));
+    test::Game g;
+    g.boot();
+    g.main->current_stage = 2;
+    g.tw->takeExpectedPictures();
+    g.main->setChangeState(c.state, 0);
+    const std::vector<std::string> named = g.tw->takeExpectedPictures();
+    EXPECT_NE(std::find(named.begin(), named.end(), c.chosen), named.end());
+    EXPECT_EQ(std::find(named.begin(), named.end(), c.other), named.end());
   }
 }
 
