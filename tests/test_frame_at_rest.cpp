@@ -1,9 +1,9 @@
 // The window renderer's shortcuts for frames that do not change: the frame signature that lets an
 // unchanged frame stay on screen, and on the software renderer the raster cache (shapes and
 // scaled pictures drawn once), the texts that keep their raster while their size animates, the
-// parts under an opaque shape that are left out, and frames redrawn only where they changed. A
-// screen at rest must look as it did when it was first drawn, a frame drawn in part as it would
-// be drawn whole.
+// parts under an opaque shape that are left out, frames redrawn only where they changed, and the
+// still screen under a dimmer copied as one layer. A screen at rest must look as it did when it
+// was first drawn, a frame drawn in part or from the layer as it would be drawn whole.
 #include <gtest/gtest.h>
 
 #include "support/test_world.h"
@@ -320,6 +320,63 @@ TEST_F(FrameAtRest, AToastOverFramesDrawnInPartLooksAsOverWholeOnes) {
   for (size_t k = 0; k < whole->rgba.size(); ++k)
     differ += std::abs(whole->rgba[k] - part->rgba[k]) > 24;
   EXPECT_LT(differ, 40) << "only edges drawn from the raster cache instead of triangles";
+}
+
+// Under a dimmer, a still screen is copied as one layer instead of drawn again. Whatever moves,
+// fades or goes over the dimmer or under it, every frame must look as it would drawn whole: the
+// layer holds the parts the panel over the dimmer hides, and a change under the dimmer is seen.
+TEST_F(FrameAtRest, UnderADimmerAStillScreenIsCopiedAndEveryFrameLooksAsDrawnWhole) {
+  shape("back", "rect", {0, 0}, {20, 20}, "#d08040", 0);
+  Sprite* card = shape("card", "rounded", {-1, 1}, {3, 1.2f}, "#fff4e0", 1);
+  text("label", "Under", {-1, -2}, 2);
+  shape("badge", "ellipse", {2, 2}, {1, 1}, "#40a060", 2);
+  Sprite* dim = shape("dim", "rect", {0, 0}, {40, 40}, "#000000", 3);
+  dim->color.a = 0.5f;
+  Sprite* panel = shape("panel", "rect", {-1, 1}, {3.5f, 2}, "#2020e0", 4);  // hides the card
+  struct Step {
+    const char* what;
+    std::function<void(int frame)> change;
+    bool layer_at_once;  // its first frame already copies the layer
+  };
+  const std::vector<Step> steps = {
+      {"at rest", [](int) {}, false},
+      {"the panel moves off the card",
+       [&](int f) {
+         panel->gameObject().setLocalPosition({1.5f, -3.0f + 0.2f * f, 0});
+       },
+       true},
+      {"the dimmer fades", [&](int f) { dim->color.a = 0.5f - 0.05f * f; }, true},
+      {"the card under the dimmer changes",
+       [&](int f) {
+         if (f == 0) card->color.g = 0.3f;
+       },
+       false},
+      {"the dimmer goes", [&](int) { dim->gameObject().setActive(false); }, false},
+  };
+  for (const Step& step : steps) {
+    for (int f = 0; f < 7; ++f) {
+      step.change(f);
+      const auto part = draw(1, true);
+      const auto whole = draw(1, false);
+      OffscreenRenderer fresh(false);
+      const auto first = fresh.render(*tw, 540, 960);
+      ASSERT_TRUE(first && part && whole);
+      SCOPED_TRACE(std::string(step.what) + ", frame " + std::to_string(f + 1));
+      long differ_whole = 0, differ_part = 0;
+      for (size_t k = 0; k < first->rgba.size(); ++k) {
+        differ_whole += std::abs(first->rgba[k] - whole->rgba[k]) > 24;
+        differ_part += std::abs(first->rgba[k] - part->rgba[k]) > 24;
+      }
+      EXPECT_LT(differ_whole, 40) << "only edges drawn from the raster cache instead of triangles";
+      EXPECT_LT(differ_part, 40) << "only edges drawn from the raster cache instead of triangles";
+      const bool dimmed = dim->gameObject().activeInHierarchy();
+      if (!dimmed || (f == 0 && !step.layer_at_once)) {
+        EXPECT_EQ(offscreen.underLayer(), 0) << "drawn, as it is not what the layer holds";
+      } else if (f >= 5) {
+        EXPECT_GT(offscreen.underLayer(), 0) << "copied, once still for a few frames";
+      }
+    }
+  }
 }
 
 TEST_F(FrameAtRest, SizesThatChangeEveryFrameAreNeitherCachedNorRasterisedEachFrame) {

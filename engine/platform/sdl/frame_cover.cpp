@@ -61,11 +61,11 @@ void FrameRenderer::boxes(const DrawItem& item, const View& view, SDL_FRect& box
 // every pixel, seen or not): items are walked from the top down, collecting the large opaque
 // shapes above each. Each item also learns the one above that hides most of it, so that a
 // raster copy can leave that part out.
-void FrameRenderer::findHidden(const View& view) {
+void FrameRenderer::findHidden(const View& view, size_t count) {
   hidden_.assign(items_.size(), false);
   covers_.assign(items_.size(), SDL_Rect{});
   std::vector<SDL_Rect> above;  // whole pixels inside each opaque shape
-  for (size_t i = items_.size(); i-- > 0;) {
+  for (size_t i = std::min(count, items_.size()); i-- > 0;) {
     SDL_FRect box, solid;
     boxes(items_[i], view, box, solid);
     if (box.w < 0) continue;

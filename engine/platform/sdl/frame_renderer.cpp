@@ -108,17 +108,43 @@ void FrameRenderer::drawPrepared() {
   // An empty viewport shows nothing (SDL would take an empty clip as no clip at all).
   if (clip.w <= 0 || clip.h <= 0) passes.clear();
   if (!passes.empty()) expectDrawn();
+  // What lies under the top cover comes from the layer while it is as the layer holds it. The
+  // layer is made on a frame drawn whole once that has looked the same for a few frames: making it
+  // draws what the things over the cover hide as well, which an animation under the cover would
+  // pay for every few frames for nothing.
+  under_rest_ = under_ > 0 && under_hash_ == under_shown_ ? under_rest_ + 1 : 0;
+  const bool use_layer = under_ > 0 && layer_.texture && layer_.hash == under_hash_ &&
+                         SDL_RectEquals(&layer_.at, &clip);
+  const bool make_layer = under_ > 0 && !use_layer && !partial && under_rest_ >= kLayerRest;
+  if (!use_layer) layer_.hash = 0;
+  if (under_ == 0) layer_.texture.reset();  // the texture is kept for the next layer till then
   for (const SDL_Rect& pass : passes) {
     // The clip first: the fill below must land in this pass, not in the one before it.
     view.clip = pass;
     SDL_RenderSetClipRect(renderer_, &pass);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    // The background colour only where no opaque background picture covers the pass.
-    SDL_Rect bands[4];
-    const int n = frame::around(pass, backgroundBox(pass, view), bands);
-    fillBoxes(bands, n, {channel(background.r), channel(background.g), channel(background.b), 255});
+    size_t first = 0;
+    if (use_layer) {
+      copyLayer(pass);
+      first = under_;
+    } else {
+      // The background colour only where no opaque background picture covers the pass.
+      SDL_Rect bands[4];
+      const int n = frame::around(pass, backgroundBox(pass, view), bands);
+      fillBoxes(bands, n,
+                {channel(background.r), channel(background.g), channel(background.b), 255});
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    drawItems(view);
+    if (make_layer) {
+      // Drawn whole, without the parts that what is over the cover would hide: the layer must
+      // hold them when that moves.
+      if (software_) findHidden(view, under_);
+      drawItems(view, 0, under_);
+      keepLayer(clip);
+      first = under_;
+    }
+    if (software_) findHidden(view);
+    drawItems(view, first);
     // Over everything; drawn in part, only within the pass: outside it the kept pixels hold the
     // toast already, and another copy would blend over it.
     if (partial && toast.alpha > 0 && !toast.text.empty()) drawToast(toast, area);
@@ -130,6 +156,7 @@ void FrameRenderer::drawPrepared() {
   shown_.swap(looks_);
   shown_scene_ = scene_;
   shown_valid_ = true;
+  under_shown_ = under_hash_;
 
   readAhead();
   texts_.endFrame();
@@ -140,6 +167,7 @@ void FrameRenderer::drawPrepared() {
   fonts_.trim();
   stats_.items = static_cast<int>(items_.size());
   stats_.passes = partial ? static_cast<int>(passes.size()) : 0;
+  stats_.under_layer = use_layer && !passes.empty() ? static_cast<int>(under_) : 0;
   stats_.draw_calls = batch_.drawCalls() - calls_before;
   stats_.triangles = batch_.triangles() - tris_before;
   stats_.texts_rasterised = texts_.rasterised();
@@ -148,9 +176,8 @@ void FrameRenderer::drawPrepared() {
   world_ = nullptr;
 }
 
-void FrameRenderer::drawItems(const View& view) {
-  if (software_) findHidden(view);
-  for (size_t i = 0; i < items_.size(); ++i) {
+void FrameRenderer::drawItems(const View& view, size_t first, size_t last) {
+  for (size_t i = first; i < std::min(last, items_.size()); ++i) {
     const DrawItem& item = items_[i];
     const Renderer* r = item.renderer;
     if (item.alpha <= 0) continue;  // a group faded out draws nothing

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ struct FrameStats {
   int texts_rasterised = 0;   // since the renderer was made
   int rasters = 0;            // shapes and pictures copied from the raster cache
   int passes = 0;             // boxes drawn again of a frame drawn in part; 0: drawn whole
+  int under_layer = 0;        // items under the top cover copied as the layer (0: drawn)
   double decode_wait_ms = 0;  // since the renderer was made: waiting for pictures decoded ahead
   int pixel_uploads = 0;      // since then: pictures kept as pixels made a texture at their size
 };
@@ -81,12 +83,20 @@ class FrameRenderer {
   bool drawSliced(SDL_FPoint centre, float half_w, float half_h, float radius, SDL_Color fill,
                   SDL_Color outline, float width, Uint8 alpha, const SDL_Rect& clip);
   void boxes(const DrawItem& item, const View& view, SDL_FRect& box, SDL_FRect& solid) const;
-  void findHidden(const View& view);
+  void findHidden(const View& view, size_t count = SIZE_MAX);  // among the first count items
   // The part of the pass an opaque picture drawn first covers (empty: none).
   SDL_Rect backgroundBox(const SDL_Rect& pass, const View& view) const;
   View makeView(World& world, GameArea area, Color& background) const;
   bool changedBoxes(const SDL_Rect& clip, std::vector<SDL_Rect>& out) const;
-  void drawItems(const View& view);
+  // Items [first, last) of the draw list; findHidden() first, over the items that are drawn over
+  // them.
+  void drawItems(const View& view, size_t first = 0, size_t last = SIZE_MAX);
+  // The under-layer (frame_layer.cpp): how many items lie under the top cover of the draw list (0:
+  // no cover), then keeping and copying their pixels.
+  size_t underCount(const View& view) const;
+  bool coversView(const DrawItem& item, const View& view) const;
+  void keepLayer(const SDL_Rect& clip);
+  void copyLayer(const SDL_Rect& pass);
   SDL_Color tintOf(SDL_Color& colour) const;
   const ImageTexture* picture(const std::shared_ptr<Texture>& texture, const std::string& image);
   bool isBackground(const ImageTexture& tex, SDL_FRect box, const View& view) const;
@@ -111,6 +121,23 @@ class FrameRenderer {
   std::vector<Look> looks_, shown_;
   uint64_t scene_ = 0, shown_scene_ = 0;
   bool keeps_pixels_ = false, shown_valid_ = false;
+  // The pixels of everything under the top cover (a translucent rectangle over the whole view: a
+  // dimmer, the fade), kept while all of it stays as it was: a popup or a fade over a still screen
+  // then copies that screen instead of drawing it again.
+  struct TextureFree {
+    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+  };
+  struct Layer {
+    std::unique_ptr<SDL_Texture, TextureFree> texture;
+    SDL_Rect at{};
+    uint64_t hash = 0;
+  };
+  Layer layer_;
+  size_t under_ = 0;          // of the frame prepared: items under its top cover (0: none)
+  uint64_t under_hash_ = 0;   // their signature, with the view's
+  uint64_t under_shown_ = 0;  // of the last frame drawn (0: none)
+  int under_rest_ = 0;        // frames drawn since it last changed
+  static constexpr int kLayerRest = 4;
   std::vector<bool> hidden_;      // software renderer: items wholly under a later opaque shape
   std::vector<SDL_Rect> covers_;  // and the largest such shape above each item
   SDL_Rect cover_{};              // of the item being drawn

@@ -145,6 +145,7 @@ uint64_t FrameRenderer::prepare(World& world, GameArea area, const Toast& toast)
     g.add(cam->rect.h);
     g.add(cam->background);
   }
+  Signature under = g;  // the view, without the toast drawn over everything
   g.add(toast.alpha > 0 ? toast.text : std::string());
   g.add(toast.alpha);
   scene_ = g.value();
@@ -153,11 +154,14 @@ uint64_t FrameRenderer::prepare(World& world, GameArea area, const Toast& toast)
   const bool boxes_wanted = software_ && keeps_pixels_;
   Color background;
   const View view = software_ ? makeView(world, area, background) : View{};
+  under_ = software_ ? underCount(view) : 0;
+  under.add(under_);
   for (size_t i = 0; i < items_.size(); ++i) {
     Signature one;
     one.add(i);  // a change of order changes what shows where two items meet
     addRenderer(one, items_[i], software_ ? &view : nullptr);
     g.add(one.value());
+    if (i < under_) under.add(one.value());
     if (!boxes_wanted) continue;
     SDL_FRect box, solid;
     boxes(items_[i], view, box, solid);
@@ -169,6 +173,7 @@ uint64_t FrameRenderer::prepare(World& world, GameArea area, const Toast& toast)
                                                 static_cast<int>(std::ceil(box.h)) + 5};
     looks_.push_back({items_[i].renderer, one.value(), whole});
   }
+  under_hash_ = under_ ? under.value() | 1 : 0;  // never 0, which stands for none
   return g.value();
 }
 

@@ -1,6 +1,6 @@
-// What the three parts of FrameRenderer (drawing, the frame signature, the parts hidden under
-// opaque shapes) share: colour conversion and the view of the frame being drawn. Internal to the
-// window backend.
+// What the parts of FrameRenderer (drawing, the frame signature, the parts hidden under opaque
+// shapes, the layer under a dimmer) share: colour conversion and the view of the frame being
+// drawn. Internal to the window backend.
 #pragma once
 
 #include <SDL.h>

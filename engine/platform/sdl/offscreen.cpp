@@ -79,7 +79,9 @@ int OffscreenRenderer::drawCalls() const {
 int OffscreenRenderer::passes() const {
   return impl_->frame ? impl_->frame->stats().passes : 0;
 }
-
+int OffscreenRenderer::underLayer() const {
+  return impl_->frame ? impl_->frame->stats().under_layer : 0;
+}
 int OffscreenRenderer::picturesAtOwnSize() const {
   return impl_->frame ? impl_->frame->stats().pixel_uploads : 0;
 }

@@ -30,7 +30,8 @@ class OffscreenRenderer {
   int items() const;
   int drawCalls() const;
   int rasters() const;
-  int passes() const;  // boxes redrawn of a frame drawn in part (0: drawn whole)
+  int passes() const;      // boxes redrawn of a frame drawn in part (0: drawn whole)
+  int underLayer() const;  // items under a dimmer copied as one layer instead of drawn
   int textsRasterised() const;
   int picturesAtOwnSize() const;  // pictures kept as pixels that had to become a texture anyway
   // What render() would draw, as FrameRenderer::prepare() tells it (equal: the same frame).
