@@ -10,8 +10,10 @@
 
 namespace sorvane {
 
+class CanvasGroup;
 class ClassInfo;
 class GameObject;
+class Renderer;
 class Value;
 class World;
 
@@ -29,6 +31,11 @@ class Component {
   virtual void onPause(bool paused) { (void)paused; }
   virtual void onQuit() {}
   virtual void onDestroy() {}
+
+  // What the draw list looks for in every component of every object each frame, without the
+  // cost of a dynamic_cast (a string comparison when it fails, across the window module).
+  virtual const Renderer* asRenderer() const { return nullptr; }
+  virtual const CanvasGroup* asCanvasGroup() const { return nullptr; }
 
   GameObject& gameObject() const { return *object_; }
   World& world() const;

@@ -16,14 +16,29 @@ struct Texture;
 // Shared by everything drawn: colour, draw order and visibility.
 class Renderer : public Component {
  public:
+  enum class Kind : unsigned char { Sprite, TextMesh, UIText, UIImage };
   void configure(const Value& s) override;
+  const Renderer* asRenderer() const override { return this; }
+  const Kind kind;       // which of the classes below it is, for as<T>()
   Color color;           // tint; default opaque white
   int sortingOrder = 0;  // higher draws later (on top); ties keep hierarchy order
   bool visible = true;   // the renderer's own switch ("sprite drawing")
+
+ protected:
+  explicit Renderer(Kind k) : kind(k) {}
 };
+
+// The renderer as one of its classes, or null: a tag test, as the renderer asks every item this
+// each frame.
+template <class T>
+const T* as(const Renderer* r) {
+  return r && r->kind == T::kKind ? static_cast<const T*>(r) : nullptr;
+}
 
 class Sprite : public Renderer {
  public:
+  static constexpr Kind kKind = Kind::Sprite;
+  Sprite() : Renderer(kKind) {}
   enum class Shape { Image, Rect, RoundedRect, Ellipse, Polygon };
   void configure(const Value& s) override;
   Shape shape = Shape::Rect;
@@ -39,6 +54,8 @@ class Sprite : public Renderer {
 // A 3D-style text mesh: a string drawn at the object's position with an anchor.
 class TextMesh : public Renderer {
  public:
+  static constexpr Kind kKind = Kind::TextMesh;
+  TextMesh() : Renderer(kKind) {}
   enum class Anchor {
     UpperLeft,
     UpperCenter,
@@ -68,6 +85,8 @@ class TextMesh : public Renderer {
 // A canvas UI text: a string wrapped in a box.
 class UIText : public Renderer {
  public:
+  static constexpr Kind kKind = Kind::UIText;
+  UIText() : Renderer(kKind) {}
   void configure(const Value& s) override;
   std::string text;
   std::string font;
@@ -81,6 +100,8 @@ class UIText : public Renderer {
 // A canvas UI image, for pictures set at run time (the cross-promotion banner).
 class UIImage : public Renderer {
  public:
+  static constexpr Kind kKind = Kind::UIImage;
+  UIImage() : Renderer(kKind) {}
   void configure(const Value& s) override;
   std::string image;
   Vec2 size{1, 1};
@@ -91,6 +112,7 @@ class UIImage : public Renderer {
 class CanvasGroup : public Component {
  public:
   void configure(const Value& s) override;
+  const CanvasGroup* asCanvasGroup() const override { return this; }
   float alpha = 1.0f;
   bool blocksRaycasts = true;
 };

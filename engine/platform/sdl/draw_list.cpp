@@ -17,14 +17,14 @@ void collect(const GameObject& o, Vec3 parent_pos, Vec3 parent_scale, float alph
   const Vec3 pos = root ? o.localPosition() : parent_pos + o.localPosition() * parent_scale;
   const Vec3 scale = root ? o.localScale() : parent_scale * o.localScale();
   for (const auto& c : o.components())
-    if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled) alpha *= g->alpha;
+    if (auto* g = c->asCanvasGroup(); g && g->enabled) alpha *= g->alpha;
   for (const auto& c : o.components()) {
-    auto* r = dynamic_cast<const Renderer*>(c.get());
+    auto* r = c->asRenderer();
     if (!r || !r->enabled || !r->visible) continue;
     DrawItem item;
     item.renderer = r;
     item.position = pos;
-    if (auto* t = dynamic_cast<const TextMesh*>(r)) item.position.z += t->offsetZ;
+    if (auto* t = as<TextMesh>(r)) item.position.z += t->offsetZ;
     item.scale = scale;
     item.alpha = alpha;
     item.sequence = out.size();

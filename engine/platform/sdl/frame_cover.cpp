@@ -18,7 +18,7 @@ void FrameRenderer::boxes(const DrawItem& item, const View& view, SDL_FRect& box
   const SDL_FPoint c = view.toScreen(item.position);
   const float sx = std::fabs(item.scale.x), sy = std::fabs(item.scale.y);
   const Renderer* r = item.renderer;
-  if (auto* s = dynamic_cast<const Sprite*>(r)) {
+  if (auto* s = as<Sprite>(r)) {
     if (s->shape == Sprite::Shape::Polygon) return;  // its extent is in its points
     const float hw = s->size.x * sx * view.ppu / 2, hh = s->size.y * sy * view.ppu / 2;
     box = {c.x - hw - 1, c.y - hh - 1, 2 * hw + 2, 2 * hh + 2};
@@ -38,19 +38,19 @@ void FrameRenderer::boxes(const DrawItem& item, const View& view, SDL_FRect& box
         iy -= radius;
     }
     if (ix > 0 && iy > 0) solid = {c.x - ix, c.y - iy, 2 * ix, 2 * iy};
-  } else if (auto* t = dynamic_cast<const TextMesh*>(r)) {
+  } else if (auto* t = as<TextMesh>(r)) {
     const int px =
         static_cast<int>(std::lround(t->fontSize * t->characterSize / 10 * sy * view.ppu));
     const SDL_FRect b = textBounds(t->text, px, t->lineSpacing, 0);
     const float bw = b.w * (sy > 0 ? sx / sy : 1);
     box = {c.x - bw, c.y - b.h, 2 * bw, 2 * b.h};
-  } else if (auto* u = dynamic_cast<const UIText*>(r)) {
+  } else if (auto* u = as<UIText>(r)) {
     const int px = static_cast<int>(std::lround(u->fontSize * kUiUnitsPerPixel * sy * view.ppu));
     const float box_w = u->size.x * sx * view.ppu;
     const SDL_FRect b = textBounds(u->text, px, u->lineSpacing, u->wrap ? box_w : 0);
     const float bw = std::max(b.w, box_w);
     box = {c.x - bw, c.y - b.h, 2 * bw, 2 * b.h};
-  } else if (auto* i = dynamic_cast<const UIImage*>(r)) {
+  } else if (auto* i = as<UIImage>(r)) {
     const float hw = std::fabs(i->size.x * item.scale.x) * view.ppu / 2,
                 hh = std::fabs(i->size.y * item.scale.y) * view.ppu / 2;
     box = {c.x - hw - 1, c.y - hh - 1, 2 * hw + 2, 2 * hh + 2};
@@ -101,8 +101,8 @@ SDL_Rect FrameRenderer::backgroundBox(const SDL_Rect& pass, const View& view) co
     Vec2 size;
     const std::string* image = namedPicture(item, &size);
     if (!image || item.alpha < 1) return {};
-    const auto* sprite = dynamic_cast<const Sprite*>(item.renderer);
-    const auto* ui = dynamic_cast<const UIImage*>(item.renderer);
+    const auto* sprite = as<Sprite>(item.renderer);
+    const auto* ui = as<UIImage>(item.renderer);
     if ((sprite ? sprite->color.a : ui->color.a) < 1) return {};
     const ImageTexture* tex = images_.cached(*image);
     if (!tex) return {};

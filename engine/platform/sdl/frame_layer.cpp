@@ -26,12 +26,12 @@ bool FrameRenderer::coversView(const DrawItem& item, const View& view) const {
   const SDL_FPoint c = view.toScreen(item.position);
   const SDL_FPoint p{std::round(c.x), std::round(c.y)};
   float hw = 0, hh = 0;
-  if (const auto* s = dynamic_cast<const Sprite*>(item.renderer)) {
+  if (const auto* s = as<Sprite>(item.renderer)) {
     if (s->shape != Sprite::Shape::Rect || (s->outlineWidth > 0 && s->outlineColor.a > 0))
       return false;
     hw = std::fabs(s->size.x * item.scale.x * view.ppu / 2);
     hh = std::fabs(s->size.y * item.scale.y * view.ppu / 2);
-  } else if (const auto* u = dynamic_cast<const UIImage*>(item.renderer)) {
+  } else if (const auto* u = as<UIImage>(item.renderer)) {
     if (!u->image.empty() || u->texture) return false;
     hw = std::fabs(u->size.x * item.scale.x) * view.ppu / 2;
     hh = std::fabs(u->size.y * item.scale.y) * view.ppu / 2;
@@ -49,7 +49,7 @@ size_t FrameRenderer::underCount(const View& view) const {
   for (size_t i = items_.size(); i-- > 0;) {
     const DrawItem& item = items_[i];
     if (!coversView(item, view)) continue;
-    const Color colour = dynamic_cast<const Sprite*>(item.renderer)
+    const Color colour = as<Sprite>(item.renderer)
                              ? static_cast<const Sprite*>(item.renderer)->color
                              : static_cast<const UIImage*>(item.renderer)->color;
     return channel(colour.a * item.alpha) < 255 && i >= kMinUnder ? i : 0;

@@ -186,13 +186,13 @@ void FrameRenderer::drawItems(const View& view, size_t first, size_t last) {
       continue;
     }
     cover_ = software_ ? covers_[i] : SDL_Rect{};
-    if (dynamic_cast<const Sprite*>(r))
+    if (as<Sprite>(r))
       drawSprite(item, view);
-    else if (dynamic_cast<const TextMesh*>(r))
+    else if (as<TextMesh>(r))
       drawTextMesh(item, view);
-    else if (dynamic_cast<const UIText*>(r))
+    else if (as<UIText>(r))
       drawUIText(item, view);
-    else if (dynamic_cast<const UIImage*>(r))
+    else if (as<UIImage>(r))
       drawUIImage(item, view);
   }
 }
@@ -213,11 +213,11 @@ const ImageTexture* FrameRenderer::picture(const std::shared_ptr<Texture>& textu
 // when it shows none.
 const std::string* FrameRenderer::namedPicture(const DrawItem& item, Vec2* size) {
   const std::string* image = nullptr;
-  if (const auto* s = dynamic_cast<const Sprite*>(item.renderer)) {
+  if (const auto* s = as<Sprite>(item.renderer)) {
     if (s->shape != Sprite::Shape::Image || s->texture) return nullptr;
     if (size) *size = s->size;
     image = &s->image;
-  } else if (const auto* u = dynamic_cast<const UIImage*>(item.renderer)) {
+  } else if (const auto* u = as<UIImage>(item.renderer)) {
     if (u->texture) return nullptr;
     if (size) *size = u->size;
     image = &u->image;

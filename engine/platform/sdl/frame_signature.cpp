@@ -57,7 +57,7 @@ class Signature {
 // tenth of a pixel a frame then changes the frame only when it moves on screen.
 void addPlace(Signature& g, const DrawItem& item, const FrameRenderer::View& view) {
   const SDL_FPoint c = view.toScreen(item.position);
-  const auto* s = dynamic_cast<const Sprite*>(item.renderer);
+  const auto* s = as<Sprite>(item.renderer);
   if (s && s->shape == Sprite::Shape::Image) {
     const float hw = std::fabs(s->size.x * item.scale.x * view.ppu / 2),
                 hh = std::fabs(s->size.y * item.scale.y * view.ppu / 2);
@@ -84,7 +84,7 @@ void addRenderer(Signature& g, const DrawItem& item, const FrameRenderer::View* 
   g.add(item.scale);
   g.add(item.alpha);
   g.add(r->color);
-  if (auto* s = dynamic_cast<const Sprite*>(r)) {
+  if (auto* s = as<Sprite>(r)) {
     g.add(1);
     g.add(s->shape);
     g.add(s->image);
@@ -95,7 +95,7 @@ void addRenderer(Signature& g, const DrawItem& item, const FrameRenderer::View* 
     for (const Vec2& p : s->points) g.add(p);
     g.add(s->outlineColor);
     g.add(s->outlineWidth);
-  } else if (auto* t = dynamic_cast<const TextMesh*>(r)) {
+  } else if (auto* t = as<TextMesh>(r)) {
     g.add(2);
     g.add(t->text);
     g.add(t->font);
@@ -107,7 +107,7 @@ void addRenderer(Signature& g, const DrawItem& item, const FrameRenderer::View* 
     g.add(t->richText);
     g.add(t->tabSize);
     g.add(t->bold);
-  } else if (auto* u = dynamic_cast<const UIText*>(r)) {
+  } else if (auto* u = as<UIText>(r)) {
     g.add(3);
     g.add(u->text);
     g.add(u->font);
@@ -116,7 +116,7 @@ void addRenderer(Signature& g, const DrawItem& item, const FrameRenderer::View* 
     g.add(u->alignment);
     g.add(u->wrap);
     g.add(u->lineSpacing);
-  } else if (auto* i = dynamic_cast<const UIImage*>(r)) {
+  } else if (auto* i = as<UIImage>(r)) {
     g.add(4);
     g.add(i->image);
     g.add(i->texture.get());
