@@ -189,13 +189,20 @@ TEST_F(FrameAtRest, AFrameRedrawnWhereItChangedEqualsTheWholeFrame) {
   shape("card", "rounded", {0, 1}, {3, 1.2f}, "#fff4e0", 1)->outlineWidth = 0.06f;
   Sprite* ball = shape("ball", "ellipse", {-2, -2}, {0.8f, 0.8f}, "#40a060", 2);
   TextMesh* score = text("score", "0", {1.5f, -3}, 3);
-  draw(3, true);
+  auto before = draw(3, true);
   for (int i = 1; i <= 12; ++i) {
     ball->gameObject().setLocalPosition({-2 + 0.3f * i, -2 + 0.25f * i, 0});  // over the card
     if (i % 4 == 0) score->text = std::to_string(i);
     const auto part = draw(1, true);
     SCOPED_TRACE("frame " + std::to_string(i));
     EXPECT_GT(partial.passes(), 0) << "drawn in part";
+    // A window sends only the boxes drawn to the display: every pixel that changed is in one.
+    long unsent = 0;
+    for (int y = 0; y < 960; ++y)
+      for (int x = 0; x < 540; ++x)
+        unsent += part->pixel(x, y) != before->pixel(x, y) && !partial.drew(x, y);
+    EXPECT_EQ(unsent, 0);
+    before = part;
     OffscreenRenderer fresh(false);
     const auto whole = fresh.render(*tw, 540, 960);
     ASSERT_TRUE(whole);

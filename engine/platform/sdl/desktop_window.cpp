@@ -139,13 +139,24 @@ struct DesktopWindow::Impl {
     if (changed) frame->drawPrepared();
     const auto t1 = Clock::now();
     if (changed) {
-      SDL_RenderPresent(renderer);
+      present();
       shown = signature;
       redraw = false;
     }
     draw_ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
     present_ms = std::chrono::duration<double, std::milli>(Clock::now() - t1).count();
     return changed;
+  }
+
+  // A frame drawn in part goes to the display as the boxes it drew: the software renderer's
+  // present sends the whole window, which for a small animation on a still screen cost several
+  // times its drawing. The renderer draws into the window's own surface, so its queued drawing is
+  // run first and the surface's boxes sent as they are.
+  void present() {
+    const std::vector<SDL_Rect>& boxes = frame->drawnBoxes();
+    if (!keeps_pixels || boxes.empty() || SDL_RenderFlush(renderer) != 0 ||
+        SDL_UpdateWindowSurfaceRects(window, boxes.data(), static_cast<int>(boxes.size())) != 0)
+      SDL_RenderPresent(renderer);
   }
 
   // A window's first present costs several times any later one (the display takes in its pixels

@@ -167,6 +167,10 @@ void FrameRenderer::drawPrepared() {
   fonts_.trim();
   stats_.items = static_cast<int>(items_.size());
   stats_.passes = partial ? static_cast<int>(passes.size()) : 0;
+  if (partial)
+    drawn_boxes_ = passes;
+  else
+    drawn_boxes_.clear();
   stats_.under_layer = use_layer && !passes.empty() ? static_cast<int>(under_) : 0;
   stats_.draw_calls = batch_.drawCalls() - calls_before;
   stats_.triangles = batch_.triangles() - tris_before;

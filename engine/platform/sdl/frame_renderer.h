@@ -60,6 +60,8 @@ class FrameRenderer {
     invalidate();
   }
   void invalidate() { shown_valid_ = false; }
+  // The boxes the last frame drew, when it was drawn in part; empty when it was drawn whole.
+  const std::vector<SDL_Rect>& drawnBoxes() const { return drawn_boxes_; }
   const FrameStats& stats() const { return stats_; }
   // The pictures the world says it will show soon go to the decoder now; called before a frame's
   // logic too, so they are decoded while it runs.
@@ -119,6 +121,7 @@ class FrameRenderer {
     SDL_Rect box;
   };
   std::vector<Look> looks_, shown_;
+  std::vector<SDL_Rect> drawn_boxes_;
   uint64_t scene_ = 0, shown_scene_ = 0;
   bool keeps_pixels_ = false, shown_valid_ = false;
   // The pixels of everything under the top cover (a translucent rectangle over the whole view: a

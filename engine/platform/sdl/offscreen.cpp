@@ -82,6 +82,13 @@ int OffscreenRenderer::passes() const {
 int OffscreenRenderer::underLayer() const {
   return impl_->frame ? impl_->frame->stats().under_layer : 0;
 }
+bool OffscreenRenderer::drew(int x, int y) const {
+  if (!impl_->frame || impl_->frame->drawnBoxes().empty()) return true;
+  const SDL_Point p{x, y};
+  for (const SDL_Rect& box : impl_->frame->drawnBoxes())
+    if (SDL_PointInRect(&p, &box)) return true;
+  return false;
+}
 int OffscreenRenderer::picturesAtOwnSize() const {
   return impl_->frame ? impl_->frame->stats().pixel_uploads : 0;
 }

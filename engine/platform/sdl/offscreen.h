@@ -32,6 +32,9 @@ class OffscreenRenderer {
   int rasters() const;
   int passes() const;      // boxes redrawn of a frame drawn in part (0: drawn whole)
   int underLayer() const;  // items under a dimmer copied as one layer instead of drawn
+  // Whether the last frame, drawn in part, drew pixel (x, y) of the picture: a window sends only
+  // those boxes to the display. A frame drawn whole drew every pixel.
+  bool drew(int x, int y) const;
   int textsRasterised() const;
   int picturesAtOwnSize() const;  // pictures kept as pixels that had to become a texture anyway
   // What render() would draw, as FrameRenderer::prepare() tells it (equal: the same frame).
