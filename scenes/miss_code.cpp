@@ -36,19 +36,17 @@ void MissCode::setStatus() {
   const int k = m->current_stage;
   const DataCode* d = data();
   const int step_max = d ? d->getChara_STEP_MAX(k) : 0;
-  const std::string top = std::string(PATH_TOP) + "/base/";
-  for (int i = 0; i < PORTRAITS; ++i) setActiveAt(top + "portrait/s" + std::to_string(i), i == k);
-  setTextAt(top + "plate/name", d ? d->getChara_NAME(k).value_or("") : "");
-  setTextAt(top + "plate/step",
+  const std::string top = std::string(PATH_TOP) + "/base";
+  for (int i = 0; i < PORTRAITS; ++i) setActiveAt(portraitAt(top, i), i == k);
+  setTextAt(top + "/plate/name", d ? d->getChara_NAME(k).value_or("") : "");
+  setTextAt(top + "/plate/step",
             "Steps passed: " + std::to_string(m->current_step) + " of " + std::to_string(step_max));
   setTextAt(std::string(PATH_MOVIE) + "/base/step",
             "Pick up again at step " + std::to_string(m->current_step + 1));
 }
 
 std::vector<std::string> MissCode::switchedOn() {
-  MainProcessCode* m = main();
-  if (!m) return {};
-  return {std::string(PATH_TOP) + "/base/portrait/s" + std::to_string(m->current_stage)};
+  return chosenPortrait(std::string(PATH_TOP) + "/base");
 }
 
 void MissCode::process() {

@@ -23,9 +23,8 @@ class MissCode : public SceneController {
   static void describe(ClassBuilder<MissCode>& c);
 
   void init() override;
-  void setStatus() override;
-  std::vector<std::string> switchedOn()
-      override;  // the patient's portrait  // the patient's name, portrait and how far the run came
+  void setStatus() override;  // the patient's name, portrait and how far the run came
+  std::vector<std::string> switchedOn() override;  // the patient's portrait
   void process() override;
   void rewardFinish(int type);  // the continue video was dismissed
 

@@ -66,6 +66,16 @@ GameObject* SceneController::objectAt(std::string_view path) const {
   return object_ ? object_->find(path) : nullptr;
 }
 
+std::string SceneController::portraitAt(std::string_view folder, int k) {
+  return std::string(folder) + "/portrait/s" + std::to_string(k);
+}
+
+std::vector<std::string> SceneController::chosenPortrait(std::string_view folder) {
+  MainProcessCode* m = main();
+  if (!m) return {};
+  return {portraitAt(folder, m->current_stage)};
+}
+
 void SceneController::setActiveAt(std::string_view path, bool on) {
   if (GameObject* o = objectAt(path)) o->setActive(on);
 }

@@ -54,6 +54,10 @@ class SceneController : public Component {
   void setTextAt(std::string_view path, const std::string& text);    // TextMesh or UIText
   void setImageAt(std::string_view path, const std::string& image);  // a Sprite's picture
   void playClip(std::string_view path, std::string_view clip);       // from its start, speed 1
+  // A patient's portrait among a screen's portraits, "<folder>/portrait/s<k>"; and the chosen
+  // patient's, as switchedOn() names it (none without the game controller).
+  static std::string portraitAt(std::string_view folder, int k);
+  std::vector<std::string> chosenPortrait(std::string_view folder);
 
   // --- Shared steps of the screens ---
   void clickSound();     // effect 0, counted: before every accepted button

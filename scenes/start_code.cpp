@@ -27,15 +27,13 @@ void StartCode::setStatus() {
   MainProcessCode* m = main();
   if (!m) return;
   const int k = m->current_stage;
-  for (int i = 0; i < PORTRAITS; ++i)
-    setActiveAt("anim/base/patient/portrait/s" + std::to_string(i), i == k);
-  setTextAt("anim/base/patient/plate/name", data() ? data()->getChara_NAME(k).value_or("") : "");
+  for (int i = 0; i < PORTRAITS; ++i) setActiveAt(portraitAt(PATIENT, i), i == k);
+  setTextAt(std::string(PATIENT) + "/plate/name",
+            data() ? data()->getChara_NAME(k).value_or("") : "");
 }
 
 std::vector<std::string> StartCode::switchedOn() {
-  MainProcessCode* m = main();
-  if (!m) return {};
-  return {"anim/base/patient/portrait/s" + std::to_string(m->current_stage)};
+  return chosenPortrait(PATIENT);
 }
 
 void StartCode::invokeToCharaInfoPopup() {

@@ -33,18 +33,16 @@ void SuccessCode::setStatus() {
   const DataCode* d = data();
   const std::string name = d ? d->getChara_NAME(k).value_or("") : "";
   const int step_max = d ? d->getChara_STEP_MAX(k) : 0;
-  const std::string top = std::string(PATH_TOP) + "/base/";
-  for (int i = 0; i < PORTRAITS; ++i) setActiveAt(top + "portrait/s" + std::to_string(i), i == k);
-  setTextAt(top + "plate/name", name);
+  const std::string top = std::string(PATH_TOP) + "/base";
+  for (int i = 0; i < PORTRAITS; ++i) setActiveAt(portraitAt(top, i), i == k);
+  setTextAt(top + "/plate/name", name);
   setTextAt(std::string(PATH_NEXT) + "/base/card/name", name);
   setTextAt(std::string(PATH_NEXT) + "/base/card/steps",
             "Treated in " + std::to_string(step_max) + (step_max == 1 ? " step" : " steps"));
 }
 
 std::vector<std::string> SuccessCode::switchedOn() {
-  MainProcessCode* m = main();
-  if (!m) return {};
-  return {std::string(PATH_TOP) + "/base/portrait/s" + std::to_string(m->current_stage)};
+  return chosenPortrait(std::string(PATH_TOP) + "/base");
 }
 
 void SuccessCode::process() {

@@ -18,9 +18,8 @@ class SuccessCode : public SceneController {
   static void describe(ClassBuilder<SuccessCode>& c);
 
   void init() override;
-  void setStatus() override;
-  std::vector<std::string> switchedOn()
-      override;  // the patient's portrait  // the patient's name and picture
+  void setStatus() override;                       // the patient's name and picture
+  std::vector<std::string> switchedOn() override;  // the patient's portrait
   void process() override;
 
   int page = 0;

@@ -38,8 +38,7 @@ bool FrameRenderer::coversView(const DrawItem& item, const View& view) const {
   } else {
     return false;
   }
-  const SDL_Rect& v = view.full;
-  return p.x - hw <= v.x && p.y - hh <= v.y && p.x + hw >= v.x + v.w && p.y + hh >= v.y + v.h;
+  return frame::coversAll(p, hw, hh, view.full);
 }
 
 // The top cover is the last rectangle over the whole view; only a translucent one has a layer
@@ -49,10 +48,7 @@ size_t FrameRenderer::underCount(const View& view) const {
   for (size_t i = items_.size(); i-- > 0;) {
     const DrawItem& item = items_[i];
     if (!coversView(item, view)) continue;
-    const Color colour = as<Sprite>(item.renderer)
-                             ? static_cast<const Sprite*>(item.renderer)->color
-                             : static_cast<const UIImage*>(item.renderer)->color;
-    return channel(colour.a * item.alpha) < 255 && i >= kMinUnder ? i : 0;
+    return channel(item.renderer->color.a * item.alpha) < 255 && i >= kMinUnder ? i : 0;
   }
   return 0;
 }

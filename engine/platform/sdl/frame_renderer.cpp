@@ -138,7 +138,7 @@ void FrameRenderer::drawPrepared() {
     if (make_layer) {
       // Drawn whole, without the parts that what is over the cover would hide: the layer must
       // hold them when that moves.
-      if (software_) findHidden(view, under_);
+      findHidden(view, under_);  // a layer is the software renderer's alone
       drawItems(view, 0, under_);
       keepLayer(clip);
       first = under_;
@@ -356,8 +356,7 @@ void FrameRenderer::drawSprite(const DrawItem& item, const View& view) {
   if (software_) {
     const SDL_Rect& v = view.clip;
     if (s.shape == Sprite::Shape::Rect && (width <= 0 || s.outlineColor.a <= 0) &&
-        c.x - std::fabs(hw) <= v.x && c.y - std::fabs(hh) <= v.y &&
-        c.x + std::fabs(hw) >= v.x + v.w && c.y + std::fabs(hh) >= v.y + v.h) {
+        frame::coversAll(c, std::fabs(hw), std::fabs(hh), v)) {
       // A rectangle over the whole view (a dimmer): its edges are off screen, and an opaque
       // texture drawn with an alpha is the fastest blend the software renderer has.
       const Raster r = rasters_.solid({colour.r, colour.g, colour.b, 255}, view.full);
@@ -475,8 +474,7 @@ void FrameRenderer::drawUIImage(const DrawItem& item, const View& view) {
   } else if (u.image.empty()) {  // an image with no picture is a tinted box
     if (software_) {             // as a rectangle sprite is drawn
       const SDL_FPoint p{std::round(c.x), std::round(c.y)};
-      const SDL_Rect& v = view.clip;
-      if (p.x - hw <= v.x && p.y - hh <= v.y && p.x + hw >= v.x + v.w && p.y + hh >= v.y + v.h) {
+      if (frame::coversAll(p, hw, hh, view.clip)) {
         const Raster r = rasters_.solid({colour.r, colour.g, colour.b, 255}, view.full);
         if (r.texture) return copyAround(r, {255, 255, 255, colour.a}, cover_);
       }

@@ -40,6 +40,13 @@ inline TextAlign toAlign(TextMesh::Alignment a) {
 }
 
 // The box less the hole, as up to four bands.
+// Whether the box centred on c, half_w by half_h either side, covers all of v (a dimmer over the
+// view, or over the box being drawn).
+inline bool coversAll(SDL_FPoint c, float half_w, float half_h, const SDL_Rect& v) {
+  return c.x - half_w <= v.x && c.y - half_h <= v.y && c.x + half_w >= v.x + v.w &&
+         c.y + half_h >= v.y + v.h;
+}
+
 inline int around(const SDL_Rect& box, const SDL_Rect& hole, SDL_Rect out[4]) {
   SDL_Rect cut;
   if (hole.w <= 0 || hole.h <= 0 || !SDL_IntersectRect(&box, &hole, &cut)) {
