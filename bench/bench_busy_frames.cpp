@@ -18,36 +18,65 @@
 namespace sorvane::bench {
 namespace {
 
-void BM_BusyFrame(benchmark::State& state, const std::string& name) {
-  const BusyScene* scene = findBusyScene(name);
-  GameSession session;
-  std::string why;
-  if (!scene || !session.ok() || !reachBusyScene(session, *scene, why)) {
-    state.SkipWithError(session.ok() ? why.c_str() : session.error().c_str());
-    return;
+// A busy screen reached from a fresh save, and a software renderer of the game area's size.
+class BusyRig {
+ public:
+  explicit BusyRig(const std::string& name) {
+    const BusyScene* scene = findBusyScene(name);
+    if (!session_.ok()) {
+      why_ = session_.error();
+    } else if (!scene) {
+      why_ = "no busy scene " + name;
+    } else if (reachBusyScene(session_, *scene, why_)) {
+      surface_ = SDL_CreateRGBSurfaceWithFormat(0, kAreaW, kAreaH, 32, SDL_PIXELFORMAT_RGB888);
+      renderer_ = SDL_CreateSoftwareRenderer(surface_);
+      frame_ = std::make_unique<FrameRenderer>(renderer_);
+    }
   }
-  SDL_Surface* surface =
-      SDL_CreateRGBSurfaceWithFormat(0, kAreaW, kAreaH, 32, SDL_PIXELFORMAT_RGB888);
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-  auto frame = std::make_unique<FrameRenderer>(renderer);
+  ~BusyRig() {
+    frame_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+  }
+  BusyRig(const BusyRig&) = delete;
+  BusyRig& operator=(const BusyRig&) = delete;
+
+  // False with the reason given to the benchmark when the screen could not be reached.
+  bool ready(benchmark::State& state) {
+    if (frame_) return true;
+    state.SkipWithError(why_.c_str());
+    return false;
+  }
+  World& world() { return session_.world(); }
+  FrameRenderer& frame() { return *frame_; }
+  SDL_Renderer* renderer() { return renderer_; }
   const GameArea area{0, 0, kAreaW, kAreaH};
-  auto finish = [renderer] {
+
+ private:
+  GameSession session_;
+  std::string why_;
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<FrameRenderer> frame_;
+};
+
+void BM_BusyFrame(benchmark::State& state, const std::string& name) {
+  BusyRig rig(name);
+  if (!rig.ready(state)) return;
+  auto finish = [&rig] {
     uint32_t px;
     SDL_Rect one{0, 0, 1, 1};
-    SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGBA32, &px, 4);
+    SDL_RenderReadPixels(rig.renderer(), &one, SDL_PIXELFORMAT_RGBA32, &px, 4);
   };
-  frame->render(session.world(), area);  // pictures decoded and texts rasterised: not measured
+  rig.frame().render(rig.world(), rig.area);  // pictures decoded and texts rasterised: not measured
   finish();
   for (auto _ : state) {
-    frame->render(session.world(), area);
+    rig.frame().render(rig.world(), rig.area);
     finish();
   }
-  state.counters["items"] = frame->stats().items;
-  state.counters["draw_calls"] = frame->stats().draw_calls;
-  state.counters["rasters"] = frame->stats().rasters;
-  frame.reset();
-  SDL_DestroyRenderer(renderer);
-  SDL_FreeSurface(surface);
+  state.counters["items"] = rig.frame().stats().items;
+  state.counters["draw_calls"] = rig.frame().stats().draw_calls;
+  state.counters["rasters"] = rig.frame().stats().rasters;
 }
 BENCHMARK_CAPTURE(BM_BusyFrame, play_note_step, std::string("play_note_step"))
     ->Unit(benchmark::kMillisecond);
@@ -55,6 +84,21 @@ BENCHMARK_CAPTURE(BM_BusyFrame, chara_select, std::string("chara_select"))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BusyFrame, popup_over_select, std::string("popup_over_select"))
     ->Unit(benchmark::kMillisecond);
+
+// What a window pays for a still frame before it finds there is nothing to draw: the draw list,
+// its signature and each item's box.
+void BM_StillFrameCheck(benchmark::State& state, const std::string& name) {
+  BusyRig rig(name);
+  if (!rig.ready(state)) return;
+  rig.frame().setKeepsPixels(true);
+  rig.frame().render(rig.world(), rig.area);
+  for (auto _ : state) benchmark::DoNotOptimize(rig.frame().prepare(rig.world(), rig.area));
+  state.counters["items"] = rig.frame().stats().items;
+}
+BENCHMARK_CAPTURE(BM_StillFrameCheck, chara_select, std::string("chara_select"))
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_StillFrameCheck, popup_over_select, std::string("popup_over_select"))
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace sorvane::bench

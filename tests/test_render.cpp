@@ -3,6 +3,7 @@
 // pressed button looks pressed, a tall window gets bars, unchanged text is rasterised once.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -123,6 +124,21 @@ TEST_F(DrawListTest, SortingOrderThenDepthThenHierarchy) {
   sprite("e", nullptr, 0);
   EXPECT_EQ(names(),
             (std::vector<std::string>{"b_below", "c_behind", "a", "a_child", "e", "d_top"}));
+}
+
+// Past the few items a sort does by insertion, ties still keep hierarchy order, and a depth that
+// is not a number (a bad animation) sorts as 0 instead of breaking the order of the rest.
+TEST_F(DrawListTest, ManyTiesKeepHierarchyOrderAndADepthNotANumberSortsAsZero) {
+  std::vector<std::string> expected[3];
+  for (int i = 0; i < 60; ++i) {
+    const std::string name = "s" + std::to_string(i);
+    const int order = (i * 7) % 3;
+    sprite(name, nullptr, order, i == 31 ? std::nanf("") : 0.0f);
+    expected[order].push_back(name);
+  }
+  std::vector<std::string> all;
+  for (const auto& e : expected) all.insert(all.end(), e.begin(), e.end());
+  EXPECT_EQ(names(), all);
 }
 
 TEST_F(DrawListTest, InactiveHiddenAndDisabledAreLeftOutAndGroupsMultiplyAlpha) {

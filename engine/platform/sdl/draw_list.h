@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/math.h"
@@ -18,7 +19,8 @@ struct DrawItem {
   Vec3 scale;     // world
   float alpha =
       1;  // canvas groups above it, multiplied (the renderer's own colour alpha is not in it)
-  size_t sequence = 0;  // hierarchy order
+  uint32_t sequence = 0;  // hierarchy order
+  int order = 0;          // the renderer's sorting order, beside the rest for the sort
 };
 
 // Back to front: sorting order ascending, then further from the camera (larger z) first, then

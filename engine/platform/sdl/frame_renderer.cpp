@@ -68,6 +68,11 @@ FrameRenderer::View FrameRenderer::makeView(World& world, GameArea area, Color& 
     const float ortho = view.camera->orthographicSize;
     view.ppu = ortho > 0 ? area.h * r.h / (2 * ortho) : 0;
     background = view.camera->background;
+    const float vx = view.size.x * r.x, vy = view.size.y * r.y, vw = view.size.x * r.w,
+                vh = view.size.y * r.h;
+    view.centre = {vx + vw / 2, vy + vh / 2};
+    view.eye = view.camera->gameObject().worldPosition().xy();
+    view.cam_ppu = ortho > 0 ? vh / (2 * ortho) : 0;
   } else {
     view.ppu = area.h / 10.0f;
     view.ox = area.w / 2.0f;

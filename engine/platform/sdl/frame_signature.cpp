@@ -1,6 +1,7 @@
 // The frame signature: everything that decides a frame's pixels, hashed, so that a window can
 // leave an unchanged frame on screen.
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -15,13 +16,21 @@ namespace sorvane {
 
 namespace {
 
-// FNV-1a over the values that decide a frame's pixels.
+// A hash of the values that decide a frame's pixels, eight bytes at a time: it runs over every
+// item of every frame, still or not. Each step is a bijection of the state, so one changed value
+// always changes the result.
 class Signature {
  public:
   template <class T>
   void add(const T& v) {
     static_assert(std::is_trivially_copyable_v<T>);
-    bytes(&v, sizeof v);
+    if constexpr (sizeof(T) <= sizeof(uint64_t)) {
+      uint64_t w = 0;
+      std::memcpy(&w, &v, sizeof v);
+      word(w);
+    } else {
+      bytes(&v, sizeof v);
+    }
   }
   void add(const std::string& s) {
     add(s.size());
@@ -45,9 +54,22 @@ class Signature {
   uint64_t value() const { return h_; }
 
  private:
+  void word(uint64_t w) {
+    h_ = (h_ ^ w) * 0x9e3779b97f4a7c15ull;
+    h_ ^= h_ >> 29;  // high bits reach the low ones, which the multiply alone never does
+  }
   void bytes(const void* p, size_t n) {
     const auto* b = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < n; ++i) h_ = (h_ ^ b[i]) * 1099511628211ull;
+    for (; n >= sizeof(uint64_t); n -= sizeof(uint64_t), b += sizeof(uint64_t)) {
+      uint64_t w;
+      std::memcpy(&w, b, sizeof w);
+      word(w);
+    }
+    if (n > 0) {
+      uint64_t w = 0;
+      std::memcpy(&w, b, n);
+      word(w);
+    }
   }
   uint64_t h_ = 14695981039346656037ull;
 };
@@ -163,6 +185,13 @@ uint64_t FrameRenderer::prepare(World& world, GameArea area, const Toast& toast)
     g.add(one.value());
     if (i < under_) under.add(one.value());
     if (!boxes_wanted) continue;
+    // An item that looks as it did in the last frame drawn, at the same place in the list, lies
+    // in the same box: the signature counts everything the box is made of.
+    if (shown_valid_ && scene_ == shown_scene_ && i < shown_.size() &&
+        shown_[i].renderer == items_[i].renderer && shown_[i].hash == one.value()) {
+      looks_.push_back(shown_[i]);
+      continue;
+    }
     SDL_FRect box, solid;
     boxes(items_[i], view, box, solid);
     // A little wider than the box for soft edges; unknown extents (polygons) count as the view.

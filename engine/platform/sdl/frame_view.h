@@ -112,8 +112,20 @@ struct FrameRenderer::View {
   SDL_Rect clip{};  // what the camera shows, in screen pixels (of a frame drawn in part: the box)
   SDL_Rect full{};  // what the camera shows
 
+  // The camera's mapping (Camera::worldToScreen) worked out once a frame: the camera's world
+  // position walks its parents, and every item is placed through it several times.
+  Vec2 centre;        // the camera's centre on screen, within the game area
+  Vec2 eye;           // the camera's world position
+  float cam_ppu = 0;  // 0: the camera shows everything at its centre
+
   SDL_FPoint toScreen(Vec3 p) const {
-    Vec2 s = camera ? camera->worldToScreen(p.xy(), size) : Vec2{ox + p.x * ppu, oy - p.y * ppu};
+    Vec2 s;
+    if (!camera)
+      s = {ox + p.x * ppu, oy - p.y * ppu};
+    else if (cam_ppu > 0)
+      s = {centre.x + (p.x - eye.x) * cam_ppu, centre.y - (p.y - eye.y) * cam_ppu};
+    else
+      s = centre;
     return {area.x + s.x, area.y + s.y};
   }
   // Whether a box overlaps what the camera shows: whatever lies wholly outside (popups waiting
