@@ -29,13 +29,12 @@ Vec2 Camera::screenToWorld(Vec2 p, Vec2 screen) const {
   return {c.x + (p.x - vx - vw / 2) * units_per_px, c.y - (p.y - vy - vh / 2) * units_per_px};
 }
 
-Vec2 Camera::worldToScreen(Vec2 w, Vec2 screen) const {
+Camera::ScreenMapping Camera::screenMapping(Vec2 screen) const {
   const float vx = screen.x * rect.x, vy = screen.y * rect.y;
   const float vw = screen.x * rect.w, vh = screen.y * rect.h;
-  if (orthographicSize <= 0) return {vx + vw / 2, vy + vh / 2};
-  const float px_per_unit = vh / (2 * orthographicSize);
-  Vec3 c = gameObject().worldPosition();
-  return {vx + vw / 2 + (w.x - c.x) * px_per_unit, vy + vh / 2 - (w.y - c.y) * px_per_unit};
+  if (orthographicSize <= 0) return {{vx + vw / 2, vy + vh / 2}, {}, 0};
+  return {
+      {vx + vw / 2, vy + vh / 2}, gameObject().worldPosition().xy(), vh / (2 * orthographicSize)};
 }
 
 }  // namespace sorvane

@@ -13,6 +13,18 @@ struct Viewport {
 
 class Camera : public Component {
  public:
+  // World points to screen pixels for one screen size, worked out once for many points: the
+  // camera's world position walks its parents.
+  struct ScreenMapping {
+    Vec2 centre;    // the viewport's centre, in screen pixels
+    Vec2 eye;       // the camera's world position
+    float ppu = 0;  // pixels per world unit; 0: everything maps to the centre
+    Vec2 apply(Vec2 w) const {
+      if (ppu == 0) return centre;
+      return {centre.x + (w.x - eye.x) * ppu, centre.y - (w.y - eye.y) * ppu};
+    }
+  };
+
   void configure(const Value& s) override;
   float orthographicSize = 5.0f;  // half of the visible height, world units
   Viewport rect;
@@ -21,7 +33,10 @@ class Camera : public Component {
 
   float aspect(Vec2 screen) const;  // visible width / height, viewport included
   Vec2 screenToWorld(Vec2 screen_point, Vec2 screen_size) const;
-  Vec2 worldToScreen(Vec2 world_point, Vec2 screen_size) const;
+  Vec2 worldToScreen(Vec2 world_point, Vec2 screen_size) const {
+    return screenMapping(screen_size).apply(world_point);
+  }
+  ScreenMapping screenMapping(Vec2 screen_size) const;
 };
 
 }  // namespace sorvane

@@ -68,11 +68,7 @@ FrameRenderer::View FrameRenderer::makeView(World& world, GameArea area, Color& 
     const float ortho = view.camera->orthographicSize;
     view.ppu = ortho > 0 ? area.h * r.h / (2 * ortho) : 0;
     background = view.camera->background;
-    const float vx = view.size.x * r.x, vy = view.size.y * r.y, vw = view.size.x * r.w,
-                vh = view.size.y * r.h;
-    view.centre = {vx + vw / 2, vy + vh / 2};
-    view.eye = view.camera->gameObject().worldPosition().xy();
-    view.cam_ppu = ortho > 0 ? vh / (2 * ortho) : 0;
+    view.mapping = view.camera->screenMapping(view.size);
   } else {
     view.ppu = area.h / 10.0f;
     view.ox = area.w / 2.0f;
@@ -123,6 +119,8 @@ void FrameRenderer::drawPrepared() {
   const bool make_layer = under_ > 0 && !use_layer && !partial && under_rest_ >= kLayerRest;
   if (!use_layer) layer_.hash = 0;
   if (under_ == 0) layer_.texture.reset();  // the texture is kept for the next layer till then
+  // What is hidden depends on the items alone, not on the pass: worked out once a frame.
+  if (software_ && !passes.empty()) findHidden(view);
   for (const SDL_Rect& pass : passes) {
     // The clip first: the fill below must land in this pass, not in the one before it.
     view.clip = pass;
@@ -146,9 +144,9 @@ void FrameRenderer::drawPrepared() {
       findHidden(view, under_);  // a layer is the software renderer's alone
       drawItems(view, 0, under_);
       keepLayer(clip);
+      findHidden(view);
       first = under_;
     }
-    if (software_) findHidden(view);
     drawItems(view, first);
     // Over everything; drawn in part, only within the pass: outside it the kept pixels hold the
     // toast already, and another copy would blend over it.

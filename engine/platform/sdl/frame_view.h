@@ -39,7 +39,6 @@ inline TextAlign toAlign(TextMesh::Alignment a) {
   }
 }
 
-// The box less the hole, as up to four bands.
 // Whether the box centred on c, half_w by half_h either side, covers all of v (a dimmer over the
 // view, or over the box being drawn).
 inline bool coversAll(SDL_FPoint c, float half_w, float half_h, const SDL_Rect& v) {
@@ -47,6 +46,7 @@ inline bool coversAll(SDL_FPoint c, float half_w, float half_h, const SDL_Rect& 
          c.y + half_h >= v.y + v.h;
 }
 
+// The box less the hole, as up to four bands.
 inline int around(const SDL_Rect& box, const SDL_Rect& hole, SDL_Rect out[4]) {
   SDL_Rect cut;
   if (hole.w <= 0 || hole.h <= 0 || !SDL_IntersectRect(&box, &hole, &cut)) {
@@ -112,20 +112,10 @@ struct FrameRenderer::View {
   SDL_Rect clip{};  // what the camera shows, in screen pixels (of a frame drawn in part: the box)
   SDL_Rect full{};  // what the camera shows
 
-  // The camera's mapping (Camera::worldToScreen) worked out once a frame: the camera's world
-  // position walks its parents, and every item is placed through it several times.
-  Vec2 centre;        // the camera's centre on screen, within the game area
-  Vec2 eye;           // the camera's world position
-  float cam_ppu = 0;  // 0: the camera shows everything at its centre
+  Camera::ScreenMapping mapping;  // of the camera, once a frame: every item is placed through it
 
   SDL_FPoint toScreen(Vec3 p) const {
-    Vec2 s;
-    if (!camera)
-      s = {ox + p.x * ppu, oy - p.y * ppu};
-    else if (cam_ppu > 0)
-      s = {centre.x + (p.x - eye.x) * cam_ppu, centre.y - (p.y - eye.y) * cam_ppu};
-    else
-      s = centre;
+    const Vec2 s = camera ? mapping.apply(p.xy()) : Vec2{ox + p.x * ppu, oy - p.y * ppu};
     return {area.x + s.x, area.y + s.y};
   }
   // Whether a box overlaps what the camera shows: whatever lies wholly outside (popups waiting
