@@ -47,13 +47,13 @@ file(GLOB SORVANE_WEB_ENGINE CONFIGURE_DEPENDS
   engine/*.cpp engine/platform/*.cpp engine/platform/headless/*.cpp engine/platform/web/*.cpp)
 list(FILTER SORVANE_WEB_ENGINE EXCLUDE REGEX
   "/engine/(http|curl_library|png_worker)\\.cpp$|/platform/web/web_app\\.cpp$")
-# The drawing, text, picture, touch and sound parts of the window backend; the desktop's window,
-# services and fontconfig lookup have browser counterparts in engine/platform/web.
-foreach(f draw_list frame_cover frame_renderer frame_signature frame_slices freed_pages geometry
-    image_cache picture_decoder raster_cache sliced_png text_cache text_layout touch_tracker
-    openal_audio)
-  list(APPEND SORVANE_WEB_ENGINE engine/platform/sdl/${f}.cpp)
-endforeach()
+# The window backend as the desktop builds it, less the parts the browser has its own of
+# (engine/platform/web: the window, its services, the fontconfig lookup, the frame pacing and the
+# offscreen screenshots): a file added to the backend is in both builds.
+file(GLOB SORVANE_WEB_SDL CONFIGURE_DEPENDS engine/platform/sdl/*.cpp)
+list(FILTER SORVANE_WEB_SDL EXCLUDE REGEX
+  "/sdl/(desktop_window|desktop_services|font_library|frame_limiter|offscreen|sdl_platform)\\.cpp$")
+list(APPEND SORVANE_WEB_ENGINE ${SORVANE_WEB_SDL})
 add_library(sorvane_engine STATIC ${SORVANE_WEB_ENGINE})
 target_include_directories(sorvane_engine PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(sorvane_engine PUBLIC sorvane_web_deps)
