@@ -143,6 +143,12 @@ const DataCode::Cell& DataCode::chara(int index, int column) const {
   return DATA_CHARA_TABLE[static_cast<size_t>(index * DATA_CHARA_TABLE_ROW + column)];
 }
 
+const DataCode::Cell& DataCode::stepCell(bool stage_table, int index, int first_column,
+                                         int step) const {
+  if (step < 0 || step >= STEP_COLUMNS) return kAbsent;
+  return stage_table ? stage(index, first_column + step) : chara(index, first_column + step);
+}
+
 void DataCode::awake() {
   // The placeholder pages are build settings; the master data replaces them.
   if (const Value& v = world().setting("default_privacy_url"); v.isString())

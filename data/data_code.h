@@ -73,6 +73,17 @@ class DataCode : public Component {
   static constexpr int SETTING_COUNT = 28;
   static const std::array<Setting, SETTING_COUNT> SETTINGS;  // in document order
 
+  // The cells of step 0..STEP_COLUMNS-1 by number, one column after the other; any other step
+  // reads as absent. The numbered accessors below are these with the step written in the name.
+  static constexpr int STEP_COLUMNS = 10;
+  const Cell& getStage_STEP(int index, int step) const { return stepCell(true, index, 3, step); }
+  const Cell& getChara_STEP_MES(int index, int step) const {
+    return stepCell(false, index, 6, step);
+  }
+  const Cell& getChara_STEP_HINT(int index, int step) const {
+    return stepCell(false, index, 16, step);
+  }
+
   // --- Stage rows 0 to 34; a row outside the table reads as absent or 0 ---
   int getStage_INDEX(int index) const { return stageInt(index, 1); }
   const Cell& getStage_MENU(int index) const { return stage(index, 2); }
@@ -144,6 +155,7 @@ class DataCode : public Component {
   const Cell& chara(int index, int column) const;
   int stageInt(int index, int column) const { return cellInt(stage(index, column)); }
   int charaInt(int index, int column) const { return cellInt(chara(index, column)); }
+  const Cell& stepCell(bool stage_table, int index, int first_column, int step) const;
 
   static const Cell kAbsent;  // what a row outside the tables reads as
 };

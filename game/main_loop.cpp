@@ -87,14 +87,13 @@ void MainProcessCode::lateUpdate() {
     if (!(wait_timer > 0)) wait_timer = 0;
     return;
   }
-  if (handleTrapInput()) return;
-  if (handlePopupInput()) return;
+  if (handlePopupInput()) return;  // the centre trap first, then the popups
   dispatchScene();
   clearInput();
 }
 
-bool MainProcessCode::handleTrapInput() {
-  if (!trap_center_flag) return false;
+// While the centre trap is up it takes every frame: only its close button is read.
+void MainProcessCode::handleTrapInput() {
   if (checkInput(IC::INPUT_BUTTON_AD_CLOSE)) {
     playClickSound();
     trap_center_flag = false;
@@ -107,93 +106,34 @@ bool MainProcessCode::handleTrapInput() {
     hideADGRectangle(0);
     loadADGRectangle(0);
   }
-  return true;
 }
 
-// The first open popup in this fixed order takes the frame; codes it does not know stay in their
-// slots. Within a popup every accepted code present is handled, in the order listed.
+// The first open popup in the order of POPUPS takes the frame; codes it does not know stay in
+// their slots. Within a popup every accepted code present is handled, in the order listed.
 bool MainProcessCode::handlePopupInput() {
-  auto accept = [this](int code) {
-    if (!checkInput(code)) return false;
-    playClickSound();
+  for (const PopupSlot& p : POPUPS) {
+    if (!p.flag || !(this->*p.flag)) continue;
+    if (p.input)
+      (this->*p.input)();
+    else
+      handleButtons(p);
     return true;
-  };
-  if (popup_network_error) {
-    if (accept(IC::INPUT_BUTTON_CLOSE)) hideNetworkErrorPopup();
-  } else if (popup_review) {
-    if (accept(IC::INPUT_BUTTON_REVIEW_YES)) {
-      hideReviewPopup();
-      openUrlReview();
-    }
-    if (accept(IC::INPUT_BUTTON_REVIEW_NO)) hideReviewPopup();
-  } else if (popup_qa) {
-    handleQAInput();
-  } else if (popup_config) {
-    handleConfigInput();
-  } else if (popup_chara_select) {
-    if (accept(IC::INPUT_BUTTON_OK)) {
-      hideCharaSelectPopup();
-      if (stageCode) stageCode->csFinish();
-    }
-    if (accept(IC::INPUT_BUTTON_CLOSE)) hideCharaSelectPopup();
-  } else if (popup_chara_info) {
-    if (accept(IC::INPUT_BUTTON_OK)) {
-      hideCharaInfoPopup();
-      if (main_state == STATE_START && startCode) startCode->charaInfoFinish();
-      if (main_state == STATE_PLAY && playCode) playCode->charaInfoFinish();
-    }
-  } else if (popup_chara_step) {
-    if (accept(IC::INPUT_BUTTON_CLOSE)) {
-      hideCharaStepPopup();
-      if (playCode) playCode->charaStepFinish();
-    }
-  } else if (popup_chara_open) {
-    if (accept(IC::INPUT_BUTTON_OK)) {
-      hideCharaOpenPopup();
-      if (stageCode) stageCode->charaOpenFinish(0);
-    }
-    if (accept(IC::INPUT_BUTTON_CLOSE)) {
-      hideCharaOpenPopup();
-      if (stageCode) stageCode->charaOpenFinish(1);
-    }
-  } else if (popup_hint_check) {
-    if (accept(IC::INPUT_BUTTON_OK)) {
-      hideHintCheckPopup();
-      if (playCode) playCode->hintCheckFinish(0);
-    }
-    if (accept(IC::INPUT_BUTTON_CLOSE)) {
-      hideHintCheckPopup();
-      if (playCode) playCode->hintCheckFinish(1);
-    }
-  } else if (popup_hint_check2) {
-    if (accept(IC::INPUT_BUTTON_OK)) {
-      hideHintCheck2Popup();
-      if (playCode) playCode->hintCheck2Finish(0);
-    }
-    if (accept(IC::INPUT_BUTTON_CLOSE)) {
-      hideHintCheck2Popup();
-      if (playCode) playCode->hintCheck2Finish(1);
-    }
-  } else if (popup_hint) {
-    if (accept(IC::INPUT_BUTTON_CLOSE)) {
-      hideHintPopup();
-      if (playCode) playCode->hintFinish();
-    }
-  } else if (popup_tuto_end) {
-    if (accept(IC::INPUT_BUTTON_CLOSE)) hideTutoEndPopup();
-  } else if (popup_continue) {
-    if (accept(IC::INPUT_BUTTON_OK)) {
-      hideContinuePopup();
-      if (playCode) playCode->continueFinish(0);
-    }
-    if (accept(IC::INPUT_BUTTON_CLOSE)) {
-      hideContinuePopup();
-      if (playCode) playCode->continueFinish(1);
-    }
-  } else {
-    return false;
   }
-  return true;
+  return false;
+}
+
+void MainProcessCode::handleButtons(const PopupSlot& p) {
+  for (const PopupButton& b : p.buttons) {
+    if (b.code == 0 || !checkInput(b.code)) continue;
+    playClickSound();
+    hidePopup(p.flag);
+    if (b.then) (this->*b.then)();
+    if (!b.finish) continue;
+    SceneController* scene = controllerFor(b.scene == SCENE_CURRENT ? main_state : b.scene);
+    // The current scene is told only when it is one that offers the callback.
+    if (!scene || (b.scene == SCENE_CURRENT && !scene->classInfo().method(b.finish))) continue;
+    world().call(*scene, b.finish, b.result < 0 ? MessageArg{} : MessageArg{b.result});
+  }
 }
 
 void MainProcessCode::handleQAInput() {

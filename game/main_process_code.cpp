@@ -25,45 +25,6 @@
 
 namespace sorvane {
 
-const std::array<MainProcessCode::PopupSlot, 18> MainProcessCode::POPUPS = {{
-    {"prefabFadeBase", &MainProcessCode::prefabFadeBase, &MainProcessCode::objectFadeBase,
-     "objectFadeBase", false},
-    {"prefabPopupNetworkErrorBase", &MainProcessCode::prefabPopupNetworkErrorBase,
-     &MainProcessCode::objectPopupNetworkErrorBase, "objectPopupNetworkErrorBase", true},
-    {"prefabPopupReviewBase", &MainProcessCode::prefabPopupReviewBase,
-     &MainProcessCode::objectPopupReviewBase, "objectPopupReviewBase", true},
-    {"prefabPopupQABase", &MainProcessCode::prefabPopupQABase, &MainProcessCode::objectPopupQABase,
-     "objectPopupQABase", true},
-    {"prefabPopupTrapCenterBase", &MainProcessCode::prefabPopupTrapCenterBase,
-     &MainProcessCode::objectPopupTrapCenterBase, "objectPopupTrapCenterBase", true},
-    {"prefabPopupNormalRectangleBase", &MainProcessCode::prefabPopupNormalRectangleBase,
-     &MainProcessCode::objectPopupNormalRectangleBase, "objectPopupNormalRectangleBase", true},
-    {"prefabPopupConfigBase", &MainProcessCode::prefabPopupConfigBase,
-     &MainProcessCode::objectPopupConfigBase, "objectPopupConfigBase", false},
-    {"prefabPopupCharaSelectBase", &MainProcessCode::prefabPopupCharaSelectBase,
-     &MainProcessCode::objectPopupCharaSelectBase, "objectPopupCharaSelectBase", false},
-    {"prefabPopupCharaInfoBase", &MainProcessCode::prefabPopupCharaInfoBase,
-     &MainProcessCode::objectPopupCharaInfoBase, "objectPopupCharaInfoBase", false},
-    {"prefabPopupCharaStepBase", &MainProcessCode::prefabPopupCharaStepBase,
-     &MainProcessCode::objectPopupCharaStepBase, "objectPopupCharaStepBase", false},
-    {"prefabPopupContinueBase", &MainProcessCode::prefabPopupContinueBase,
-     &MainProcessCode::objectPopupContinueBase, "objectPopupContinueBase", false},
-    {"prefabPopupCharaOpenBase", &MainProcessCode::prefabPopupCharaOpenBase,
-     &MainProcessCode::objectPopupCharaOpenBase, "objectPopupCharaOpenBase", false},
-    {"prefabPopupHintCheckBase", &MainProcessCode::prefabPopupHintCheckBase,
-     &MainProcessCode::objectPopupHintCheckBase, "objectPopupHintCheckBase", false},
-    {"prefabPopupHintCheck2Base", &MainProcessCode::prefabPopupHintCheck2Base,
-     &MainProcessCode::objectPopupHintCheck2Base, "objectPopupHintCheck2Base", false},
-    {"prefabPopupHintBase", &MainProcessCode::prefabPopupHintBase,
-     &MainProcessCode::objectPopupHintBase, "objectPopupHintBase", false},
-    {"prefabPopupTutoEndBase", &MainProcessCode::prefabPopupTutoEndBase,
-     &MainProcessCode::objectPopupTutoEndBase, "objectPopupTutoEndBase", false},
-    {"prefabLifeInBase", &MainProcessCode::prefabLifeInBase, &MainProcessCode::objectLifeInBase,
-     "objectLifeInBase", true},
-    {"prefabLifeOutBase", &MainProcessCode::prefabLifeOutBase, &MainProcessCode::objectLifeOutBase,
-     "objectLifeOutBase", true},
-}};
-
 namespace {
 
 template <class T>
@@ -76,6 +37,14 @@ T* componentAt(World& world, std::string_view path) {
 
 std::string textOf(const DataCode::Cell& cell) {
   return cell.value_or(std::string());
+}
+
+// The rows of POPUPS in the order their objects are built on the first frame.
+std::array<const MainProcessCode::PopupSlot*, MainProcessCode::POPUPS.size()> inCreationOrder() {
+  std::array<const MainProcessCode::PopupSlot*, MainProcessCode::POPUPS.size()> rows{};
+  for (const MainProcessCode::PopupSlot& p : MainProcessCode::POPUPS)
+    rows[static_cast<size_t>(p.created - 1)] = &p;
+  return rows;
 }
 
 }  // namespace
@@ -131,7 +100,8 @@ void MainProcessCode::start() {
 
   if (GameObject* play = world().findByName("prefabPlayBase")) play->setActive(false);
 
-  for (const PopupSlot& p : POPUPS) {
+  for (const PopupSlot* row : inCreationOrder()) {
+    const PopupSlot& p = *row;
     GameObject*& object = this->*p.object;
     if (object) continue;
     const std::string& prefab = this->*p.prefab;
@@ -140,7 +110,7 @@ void MainProcessCode::start() {
       continue;
     }
     object = world().instantiate(prefab);
-    if (p.deactivate) object->setActive(false);
+    if (p.kind == PopupKind::Switched) object->setActive(false);
   }
 }
 

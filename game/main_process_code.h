@@ -259,24 +259,47 @@ class MainProcessCode : public Component {
   SoundCode* soundCode = nullptr;
   DataCode* dataCode = nullptr;
 
-  // One row of the popup creation table.
+  // One popup record. POPUPS holds them in the main loop's order: the first row whose flag is set
+  // takes the frame's input. It also builds the objects on the first frame (in the order of
+  // `created`) and drives show, hide and update. Rows without a flag are objects the loop never
+  // serves: the fade, the bottom rectangle and the heart effects.
+  enum class PopupKind {
+    Animated,  // stays active out of view; slides with "popup_in" and "popup_out"
+    Switched,  // starts deactivated; shown by activating it
+  };
+  static constexpr int SCENE_CURRENT = -1;  // a button's callback goes to the current scene
+  struct PopupButton {
+    int code = 0;                               // an INPUT_BUTTON_ code; every one hides the popup
+    void (MainProcessCode::*then)() = nullptr;  // after the hide (the review's store page)
+    int scene = 0;                 // the state whose controller is called back; 0: none
+    const char* finish = nullptr;  // the callback, a method of that controller by name
+    int result = -1;               // its argument: 0 confirming, 1 closing; -1 none
+  };
   struct PopupSlot {
     const char* name;  // the template field's name, also its scene setting
     std::string MainProcessCode::*prefab;
     GameObject* MainProcessCode::*object;
     const char* object_name;
-    bool deactivate;  // switched popups start hidden; animated ones start out of view
+    int created;  // 1.. : the order of creation on the first frame
+    PopupKind kind;
+    bool MainProcessCode::*flag = nullptr;  // open flag; nullptr: not served by the main loop
+    const char* flag_name = nullptr;
+    void (MainProcessCode::*update)() = nullptr;  // fills the content before each show
+    void (MainProcessCode::*input)() = nullptr;   // a popup with steps of its own
+    std::array<PopupButton, 2> buttons{};         // otherwise the codes it takes, in this order
   };
-  static const std::array<PopupSlot, 18> POPUPS;  // in creation order
+  static const std::array<PopupSlot, 18> POPUPS;
 
  private:
-  bool handleTrapInput();
+  void handleTrapInput();
   bool handlePopupInput();
   void handleQAInput();
   void handleConfigInput();
   void dispatchScene();
-  void showAnimatedPopup(GameObject* popup, bool& flag);
-  void hideAnimatedPopup(GameObject* popup, bool& flag);
+  static const PopupSlot& popupOf(bool MainProcessCode::*flag);
+  void showPopup(bool MainProcessCode::*flag);
+  void hidePopup(bool MainProcessCode::*flag);
+  void handleButtons(const PopupSlot& p);
   void drawQuestion();
   void showRectanglePopup(GameObject* frame, const std::string& weights, int slot);
 };

@@ -87,6 +87,10 @@ void MainProcessCode::describe(ClassBuilder<MainProcessCode>& c) {
   for (const PopupSlot& p : POPUPS) {
     auto object = p.object;
     auto prefab = p.prefab;
+    auto flag = p.flag;
+    if (flag)
+      c.field(p.flag_name, std::function<Value(const MainProcessCode&)>(
+                               [flag](const MainProcessCode& m) { return Value(m.*flag); }));
     c.field(p.object_name, std::function<Value(const MainProcessCode&)>(
                                [object](const MainProcessCode& m) { return pathOf(m.*object); }));
     c.field(p.name, std::function<Value(const MainProcessCode&)>(
@@ -95,19 +99,6 @@ void MainProcessCode::describe(ClassBuilder<MainProcessCode>& c) {
   c.field("current_stage", &MainProcessCode::current_stage);
   c.field("current_step", &MainProcessCode::current_step);
   c.field("success_index", &MainProcessCode::success_index);
-  c.field("popup_network_error", &MainProcessCode::popup_network_error);
-  c.field("popup_review", &MainProcessCode::popup_review);
-  c.field("popup_qa", &MainProcessCode::popup_qa);
-  c.field("popup_config", &MainProcessCode::popup_config);
-  c.field("popup_chara_select", &MainProcessCode::popup_chara_select);
-  c.field("popup_chara_info", &MainProcessCode::popup_chara_info);
-  c.field("popup_chara_step", &MainProcessCode::popup_chara_step);
-  c.field("popup_chara_open", &MainProcessCode::popup_chara_open);
-  c.field("popup_hint_check", &MainProcessCode::popup_hint_check);
-  c.field("popup_hint_check2", &MainProcessCode::popup_hint_check2);
-  c.field("popup_hint", &MainProcessCode::popup_hint);
-  c.field("popup_tuto_end", &MainProcessCode::popup_tuto_end);
-  c.field("popup_continue", &MainProcessCode::popup_continue);
   c.field("popup_qa_status", &MainProcessCode::popup_qa_status);
   c.field("popup_qa_count", &MainProcessCode::popup_qa_count);
   c.field("popup_qa_count_max", &MainProcessCode::popup_qa_count_max);
@@ -121,7 +112,6 @@ void MainProcessCode::describe(ClassBuilder<MainProcessCode>& c) {
   c.field("data_step", &MainProcessCode::data_step);
   c.field("data_step_finish", &MainProcessCode::data_step_finish);
   c.field("trap_flag", &MainProcessCode::trap_flag);
-  c.field("trap_center_flag", &MainProcessCode::trap_center_flag);
   c.field("trap_count", &MainProcessCode::trap_count);
   c.field("trap_reflesh_count", &MainProcessCode::trap_reflesh_count);
   c.field("interstitial_count", &MainProcessCode::interstitial_count);

@@ -1,6 +1,7 @@
-// Show, hide and update of the popups. Switched popups are activated and deactivated; animated
-// popups stay active out of view and slide with their "popup_in" and "popup_out" clips on "anim".
-// Update operations fill the texts and markers from the master data before the popup slides in.
+// Show, hide and update of the popups, driven by their rows in POPUPS (popup_table.cpp). Switched
+// popups are activated and deactivated; animated popups stay active out of view and slide with
+// their "popup_in" and "popup_out" clips on "anim". Update operations fill the texts and markers
+// from the master data before the popup slides in.
 #include <string>
 
 #include "data/data_code.h"
@@ -30,61 +31,6 @@ std::string textOf(const DataCode::Cell& cell) {
   return cell.value_or(std::string());
 }
 
-// The step message of `step` 0..9; any other step has none.
-std::string stepMes(const DataCode& d, int step, int stage) {
-  switch (step) {
-    case 0:
-      return textOf(d.getChara_STEP_MES0(stage));
-    case 1:
-      return textOf(d.getChara_STEP_MES1(stage));
-    case 2:
-      return textOf(d.getChara_STEP_MES2(stage));
-    case 3:
-      return textOf(d.getChara_STEP_MES3(stage));
-    case 4:
-      return textOf(d.getChara_STEP_MES4(stage));
-    case 5:
-      return textOf(d.getChara_STEP_MES5(stage));
-    case 6:
-      return textOf(d.getChara_STEP_MES6(stage));
-    case 7:
-      return textOf(d.getChara_STEP_MES7(stage));
-    case 8:
-      return textOf(d.getChara_STEP_MES8(stage));
-    case 9:
-      return textOf(d.getChara_STEP_MES9(stage));
-    default:
-      return std::string();
-  }
-}
-
-std::string stepHint(const DataCode& d, int step, int stage) {
-  switch (step) {
-    case 0:
-      return textOf(d.getChara_STEP_HINT0(stage));
-    case 1:
-      return textOf(d.getChara_STEP_HINT1(stage));
-    case 2:
-      return textOf(d.getChara_STEP_HINT2(stage));
-    case 3:
-      return textOf(d.getChara_STEP_HINT3(stage));
-    case 4:
-      return textOf(d.getChara_STEP_HINT4(stage));
-    case 5:
-      return textOf(d.getChara_STEP_HINT5(stage));
-    case 6:
-      return textOf(d.getChara_STEP_HINT6(stage));
-    case 7:
-      return textOf(d.getChara_STEP_HINT7(stage));
-    case 8:
-      return textOf(d.getChara_STEP_HINT8(stage));
-    case 9:
-      return textOf(d.getChara_STEP_HINT9(stage));
-    default:
-      return std::string();
-  }
-}
-
 // Only the picture of `stage` stays on: "anim/base/charas/s0" ... "s4".
 void showCharaPicture(GameObject* popup, int stage) {
   for (int i = 0; i < DataCode::STAGE_MAX; ++i)
@@ -102,62 +48,66 @@ void showDifficulty(GameObject* popup, const std::string& prefix, const DataCode
 
 }  // namespace
 
-void MainProcessCode::showAnimatedPopup(GameObject* popup, bool& flag) {
-  flag = true;
-  setAnimation(animationAt(popup, "anim"), "popup_in");
+const MainProcessCode::PopupSlot& MainProcessCode::popupOf(bool MainProcessCode::*flag) {
+  for (const PopupSlot& p : POPUPS)
+    if (p.flag == flag) return p;
+  return POPUPS.front();  // not reached: every caller names a flag of the table
 }
 
-void MainProcessCode::hideAnimatedPopup(GameObject* popup, bool& flag) {
-  flag = false;
-  setAnimation(animationAt(popup, "anim"), "popup_out");
+// Show and hide do not look at the flag: a second show replays the update and "popup_in".
+void MainProcessCode::showPopup(bool MainProcessCode::*flag) {
+  const PopupSlot& p = popupOf(flag);
+  GameObject* object = this->*p.object;
+  this->*flag = true;
+  if (p.update) (this->*p.update)();
+  // A switched popup appears at once; its slide is only decoration, so a template without the
+  // clip still works.
+  if (p.kind == PopupKind::Switched) setActive(object, true);
+  setAnimation(animationAt(object, "anim"), "popup_in");
 }
 
-// Switched popups appear at once; the slide is only decoration, so a template without the
-// clip still works.
-void MainProcessCode::showNetworkErrorPopup() {
-  popup_network_error = true;
-  setActive(objectPopupNetworkErrorBase, true);
-  setAnimation(animationAt(objectPopupNetworkErrorBase, "anim"), "popup_in");
+void MainProcessCode::hidePopup(bool MainProcessCode::*flag) {
+  const PopupSlot& p = popupOf(flag);
+  GameObject* object = this->*p.object;
+  this->*flag = false;
+  if (p.kind == PopupKind::Switched)
+    setActive(object, false);
+  else
+    setAnimation(animationAt(object, "anim"), "popup_out");
 }
 
-void MainProcessCode::hideNetworkErrorPopup() {
-  popup_network_error = false;
-  setActive(objectPopupNetworkErrorBase, false);
-}
-
-void MainProcessCode::showReviewPopup() {
-  popup_review = true;
-  setActive(objectPopupReviewBase, true);
-  setAnimation(animationAt(objectPopupReviewBase, "anim"), "popup_in");
-}
-
-void MainProcessCode::hideReviewPopup() {
-  popup_review = false;
-  setActive(objectPopupReviewBase, false);
-}
-
-void MainProcessCode::showConfigPopup() {
-  updateConfigPopup();
-  showAnimatedPopup(objectPopupConfigBase, popup_config);
-}
-
-void MainProcessCode::hideConfigPopup() {
-  hideAnimatedPopup(objectPopupConfigBase, popup_config);
-}
+// clang-format off
+void MainProcessCode::showNetworkErrorPopup() { showPopup(&MainProcessCode::popup_network_error); }
+void MainProcessCode::hideNetworkErrorPopup() { hidePopup(&MainProcessCode::popup_network_error); }
+void MainProcessCode::showReviewPopup() { showPopup(&MainProcessCode::popup_review); }
+void MainProcessCode::hideReviewPopup() { hidePopup(&MainProcessCode::popup_review); }
+void MainProcessCode::showConfigPopup() { showPopup(&MainProcessCode::popup_config); }
+void MainProcessCode::hideConfigPopup() { hidePopup(&MainProcessCode::popup_config); }
+void MainProcessCode::showCharaSelectPopup() { showPopup(&MainProcessCode::popup_chara_select); }
+void MainProcessCode::hideCharaSelectPopup() { hidePopup(&MainProcessCode::popup_chara_select); }
+void MainProcessCode::showCharaInfoPopup() { showPopup(&MainProcessCode::popup_chara_info); }
+void MainProcessCode::hideCharaInfoPopup() { hidePopup(&MainProcessCode::popup_chara_info); }
+void MainProcessCode::showCharaStepPopup() { showPopup(&MainProcessCode::popup_chara_step); }
+void MainProcessCode::hideCharaStepPopup() { hidePopup(&MainProcessCode::popup_chara_step); }
+void MainProcessCode::showCharaOpenPopup() { showPopup(&MainProcessCode::popup_chara_open); }
+void MainProcessCode::hideCharaOpenPopup() { hidePopup(&MainProcessCode::popup_chara_open); }
+void MainProcessCode::showHintCheckPopup() { showPopup(&MainProcessCode::popup_hint_check); }
+void MainProcessCode::hideHintCheckPopup() { hidePopup(&MainProcessCode::popup_hint_check); }
+void MainProcessCode::showHintCheck2Popup() { showPopup(&MainProcessCode::popup_hint_check2); }
+void MainProcessCode::hideHintCheck2Popup() { hidePopup(&MainProcessCode::popup_hint_check2); }
+void MainProcessCode::showHintPopup() { showPopup(&MainProcessCode::popup_hint); }
+void MainProcessCode::hideHintPopup() { hidePopup(&MainProcessCode::popup_hint); }
+void MainProcessCode::showTutoEndPopup() { showPopup(&MainProcessCode::popup_tuto_end); }
+void MainProcessCode::hideTutoEndPopup() { hidePopup(&MainProcessCode::popup_tuto_end); }
+void MainProcessCode::showContinuePopup() { showPopup(&MainProcessCode::popup_continue); }
+void MainProcessCode::hideContinuePopup() { hidePopup(&MainProcessCode::popup_continue); }
+void MainProcessCode::hideQAPopup() { hidePopup(&MainProcessCode::popup_qa); }
+// clang-format on
 
 // The switch that shows is the one matching the current setting.
 void MainProcessCode::updateConfigPopup() {
   setActiveAt(objectPopupConfigBase, "anim/base/INPUT_BUTTON_SOUND_ON", data_volume == 1.0f);
   setActiveAt(objectPopupConfigBase, "anim/base/INPUT_BUTTON_SOUND_OFF", data_volume != 1.0f);
-}
-
-void MainProcessCode::showCharaSelectPopup() {
-  updateCharaSelectPopup();
-  showAnimatedPopup(objectPopupCharaSelectBase, popup_chara_select);
-}
-
-void MainProcessCode::hideCharaSelectPopup() {
-  hideAnimatedPopup(objectPopupCharaSelectBase, popup_chara_select);
 }
 
 void MainProcessCode::updateCharaSelectPopup() {
@@ -167,15 +117,6 @@ void MainProcessCode::updateCharaSelectPopup() {
             dataCode ? textOf(dataCode->getChara_NAME(current_stage)) : std::string());
   showDifficulty(p, "anim/base/d/d", dataCode, current_stage);
   setActiveAt(p, "anim/base/tutoBase", data_tuto == 0);
-}
-
-void MainProcessCode::showCharaInfoPopup() {
-  updateCharaInfoPopup();
-  showAnimatedPopup(objectPopupCharaInfoBase, popup_chara_info);
-}
-
-void MainProcessCode::hideCharaInfoPopup() {
-  hideAnimatedPopup(objectPopupCharaInfoBase, popup_chara_info);
 }
 
 void MainProcessCode::updateCharaInfoPopup() {
@@ -188,29 +129,12 @@ void MainProcessCode::updateCharaInfoPopup() {
   setActiveAt(p, "anim/base/tutoBase", data_tuto == 0);
 }
 
-void MainProcessCode::showCharaStepPopup() {
-  updateCharaStepPopup();
-  showAnimatedPopup(objectPopupCharaStepBase, popup_chara_step);
-}
-
-void MainProcessCode::hideCharaStepPopup() {
-  hideAnimatedPopup(objectPopupCharaStepBase, popup_chara_step);
-}
-
 void MainProcessCode::updateCharaStepPopup() {
   GameObject* p = objectPopupCharaStepBase;
-  setUIText(p, "anim/base/Canvas/Text",
-            dataCode ? stepMes(*dataCode, current_step, current_stage) : std::string());
+  setUIText(
+      p, "anim/base/Canvas/Text",
+      dataCode ? textOf(dataCode->getChara_STEP_MES(current_stage, current_step)) : std::string());
   setActiveAt(p, "anim/base/tutoBase", data_tuto == 0);
-}
-
-void MainProcessCode::showCharaOpenPopup() {
-  updateCharaOpenPopup();
-  showAnimatedPopup(objectPopupCharaOpenBase, popup_chara_open);
-}
-
-void MainProcessCode::hideCharaOpenPopup() {
-  hideAnimatedPopup(objectPopupCharaOpenBase, popup_chara_open);
 }
 
 void MainProcessCode::updateCharaOpenPopup() {
@@ -221,50 +145,10 @@ void MainProcessCode::updateCharaOpenPopup() {
   showDifficulty(p, "anim/base/d/mocomoco/d", dataCode, current_stage);
 }
 
-void MainProcessCode::showHintCheckPopup() {
-  showAnimatedPopup(objectPopupHintCheckBase, popup_hint_check);
-}
-
-void MainProcessCode::hideHintCheckPopup() {
-  hideAnimatedPopup(objectPopupHintCheckBase, popup_hint_check);
-}
-
-void MainProcessCode::showHintCheck2Popup() {
-  showAnimatedPopup(objectPopupHintCheck2Base, popup_hint_check2);
-}
-
-void MainProcessCode::hideHintCheck2Popup() {
-  hideAnimatedPopup(objectPopupHintCheck2Base, popup_hint_check2);
-}
-
-void MainProcessCode::showHintPopup() {
-  updateHintPopup();
-  showAnimatedPopup(objectPopupHintBase, popup_hint);
-}
-
-void MainProcessCode::hideHintPopup() {
-  hideAnimatedPopup(objectPopupHintBase, popup_hint);
-}
-
 void MainProcessCode::updateHintPopup() {
-  setUIText(objectPopupHintBase, "anim/base/Canvas/Text",
-            dataCode ? stepHint(*dataCode, current_step, current_stage) : std::string());
-}
-
-void MainProcessCode::showTutoEndPopup() {
-  showAnimatedPopup(objectPopupTutoEndBase, popup_tuto_end);
-}
-
-void MainProcessCode::hideTutoEndPopup() {
-  hideAnimatedPopup(objectPopupTutoEndBase, popup_tuto_end);
-}
-
-void MainProcessCode::showContinuePopup() {
-  showAnimatedPopup(objectPopupContinueBase, popup_continue);
-}
-
-void MainProcessCode::hideContinuePopup() {
-  hideAnimatedPopup(objectPopupContinueBase, popup_continue);
+  setUIText(
+      objectPopupHintBase, "anim/base/Canvas/Text",
+      dataCode ? textOf(dataCode->getChara_STEP_HINT(current_stage, current_step)) : std::string());
 }
 
 // The heart effects are no popups: no flag, no input; their clips leave them out of view.

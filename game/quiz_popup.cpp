@@ -39,11 +39,6 @@ void MainProcessCode::showQAPopup(int count) {
   showTrap(false);
 }
 
-void MainProcessCode::hideQAPopup() {
-  popup_qa = false;
-  if (objectPopupQABase) objectPopupQABase->setActive(false);
-}
-
 // Exactly one page shows; its counter reads "count/max".
 void MainProcessCode::updateQAPopup() {
   if (popup_qa_status < 0 || popup_qa_status > 2) return;

@@ -33,35 +33,6 @@ constexpr int kLifeMiss = 1;
 constexpr int kLifeDead = 10;
 constexpr float kSkipScale = 4.0f;
 
-// The step columns STEP0..STEP9 of a stage row; other steps read as empty.
-std::string stepText(const DataCode& d, int row, int step) {
-  // A switch rather than a table of member pointers: g++ 12's bounds check misreads such a table.
-  switch (step) {
-    case 0:
-      return d.getStage_STEP0(row).value_or("");
-    case 1:
-      return d.getStage_STEP1(row).value_or("");
-    case 2:
-      return d.getStage_STEP2(row).value_or("");
-    case 3:
-      return d.getStage_STEP3(row).value_or("");
-    case 4:
-      return d.getStage_STEP4(row).value_or("");
-    case 5:
-      return d.getStage_STEP5(row).value_or("");
-    case 6:
-      return d.getStage_STEP6(row).value_or("");
-    case 7:
-      return d.getStage_STEP7(row).value_or("");
-    case 8:
-      return d.getStage_STEP8(row).value_or("");
-    case 9:
-      return d.getStage_STEP9(row).value_or("");
-    default:
-      return std::string();
-  }
-}
-
 }  // namespace
 
 // One branch a frame: the reward wait, the big note, an open step popup, or the sub-state step.
@@ -124,7 +95,8 @@ void PlayCode::closeNote() {
 std::string PlayCode::judge(int k) {
   MainProcessCode* m = main();
   DataCode* d = data();
-  std::string text = d ? stepText(*d, m->current_stage * kMenuCells + k, m->current_step) : "";
+  std::string text =
+      d ? d->getStage_STEP(m->current_stage * kMenuCells + k, m->current_step).value_or("") : "";
   if (m->success_index != -1) {
     m->success_index = -1;
     text = "SUCCESS";

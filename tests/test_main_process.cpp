@@ -51,7 +51,7 @@ TEST(MainProcess, FirstFrameEntersTheLoadingSceneWithoutAFade) {
   for (const auto& p : MainProcessCode::POPUPS) {
     GameObject* o = g.main->*p.object;
     ASSERT_NE(o, nullptr) << p.name;
-    EXPECT_EQ(o->activeSelf(), !p.deactivate) << p.name;
+    EXPECT_EQ(o->activeSelf(), p.kind == MainProcessCode::PopupKind::Animated) << p.name;
   }
   EXPECT_EQ(g.main->objectPopupQABase->name(), "prefabPopupQABase");
 }
