@@ -5,7 +5,6 @@
 #include "ads/network_manager_host.h"
 #include "ads/rere_code.h"
 #include "engine/registry.h"
-#include "game/register.h"
 #include "sdk/ad_banner_sdk.h"
 #include "sdk/ad_mediation_sdk.h"
 #include "sdk/ad_network.h"

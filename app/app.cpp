@@ -8,7 +8,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "game/register.h"
+#include "app/register.h"
 
 namespace fs = std::filesystem;
 

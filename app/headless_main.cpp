@@ -7,13 +7,13 @@
 
 #include "app/app.h"
 #include "app/frame_times.h"
+#include "app/register.h"
 #include "app/screenshot.h"
 #include "engine/http.h"
 #include "engine/log.h"
 #include "engine/platform/headless/headless_platform.h"
 #include "engine/registry.h"
 #include "engine/script.h"
-#include "game/register.h"
 
 namespace sorvane {
 

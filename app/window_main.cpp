@@ -4,11 +4,11 @@
 
 #include "app/app.h"
 #include "app/frame_times.h"
+#include "app/register.h"
 #include "app/window_backend.h"
 #include "engine/platform/sdl/desktop_window.h"
 #include "engine/registry.h"
 #include "engine/script.h"
-#include "game/register.h"
 
 namespace sorvane {
 

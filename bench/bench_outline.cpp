@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "app/register.h"
 #include "engine/object.h"
 #include "engine/platform/headless/headless_platform.h"
 #include "engine/registry.h"
 #include "engine/renderables.h"
 #include "engine/value.h"
 #include "engine/world.h"
-#include "game/register.h"
 
 namespace sorvane {
 namespace {

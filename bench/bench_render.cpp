@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "app/register.h"
 #include "bench/render_scene.h"
 #include "engine/object.h"
 #include "engine/platform/headless/headless_platform.h"
@@ -16,7 +17,6 @@
 #include "engine/texture.h"
 #include "engine/value.h"
 #include "engine/world.h"
-#include "game/register.h"
 
 namespace sorvane {
 namespace {

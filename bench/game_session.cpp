@@ -7,9 +7,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/register.h"
 #include "engine/http.h"
 #include "engine/script.h"
-#include "game/register.h"
 
 namespace sorvane::bench {
 

@@ -46,7 +46,7 @@ endif()
 file(GLOB SORVANE_WEB_ENGINE CONFIGURE_DEPENDS
   engine/*.cpp engine/platform/*.cpp engine/platform/headless/*.cpp engine/platform/web/*.cpp)
 list(FILTER SORVANE_WEB_ENGINE EXCLUDE REGEX
-  "/engine/(http|curl_library|png_worker)\\.cpp$|/platform/web/web_app\\.cpp$")
+  "/engine/(http|curl_library|png_worker)\\.cpp$")
 # The window backend as the desktop builds it, less the parts the browser has its own of
 # (engine/platform/web: the window, its services, the fontconfig lookup, the frame pacing and the
 # offscreen screenshots): a file added to the backend is in both builds.
@@ -75,7 +75,7 @@ endif()
 file(GLOB SORVANE_WEB_APP CONFIGURE_DEPENDS app/*.cpp)
 list(FILTER SORVANE_WEB_APP EXCLUDE REGEX "/app/(window_main|window_module|window_loader|no_window)\\.cpp$")
 set(SORVANE_SITE ${CMAKE_BINARY_DIR}/site)
-add_executable(sorvane ${SORVANE_WEB_APP} engine/platform/web/web_app.cpp)
+add_executable(sorvane ${SORVANE_WEB_APP})
 target_link_libraries(sorvane PRIVATE sorvane_game)
 target_compile_definitions(sorvane PRIVATE SORVANE_COMMIT="${SORVANE_COMMIT}")
 set_target_properties(sorvane PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${SORVANE_SITE})

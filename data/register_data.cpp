@@ -1,7 +1,6 @@
 #include "data/connection_code.h"
 #include "data/data_code.h"
 #include "engine/registry.h"
-#include "game/register.h"
 
 namespace sorvane {
 

@@ -70,6 +70,13 @@ class World {
       if (auto* t = dynamic_cast<T*>(c)) return t;
     return nullptr;
   }
+  template <class T>
+  std::vector<T*> findComponents() const {  // in creation order
+    std::vector<T*> found;
+    for (Component* c : components_)
+      if (auto* t = dynamic_cast<T*>(c)) found.push_back(t);
+    return found;
+  }
   Component* findComponent(std::string_view type_name) const;
   Camera* mainCamera() const;
 

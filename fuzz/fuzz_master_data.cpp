@@ -2,11 +2,11 @@
 // into a DataCode whose every accessor then reads safely, whatever was or was not copied.
 #include <cstdlib>
 
+#include "app/register.h"
 #include "data/data_code.h"
 #include "data/master_data_copy.h"
 #include "engine/object.h"
 #include "engine/value.h"
-#include "game/register.h"
 #include "support/fuzz_world.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

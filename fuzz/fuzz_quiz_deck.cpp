@@ -2,9 +2,9 @@
 // question number then reads as texts, empty where the deck has none.
 #include <string>
 
+#include "app/register.h"
 #include "data/data_code.h"
 #include "engine/object.h"
-#include "game/register.h"
 #include "support/fuzz_world.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -9,9 +9,9 @@
 #include "ads/ad_manager.h"
 #include "ads/json_utility_for_rere.h"
 #include "ads/net_status_id.h"
+#include "app/register.h"
 #include "engine/log.h"
 #include "engine/value.h"
-#include "game/register.h"
 #include "support/fuzz_world.h"
 
 namespace {

@@ -6,14 +6,7 @@
 #include "engine/world.h"
 #include "game/input_code.h"
 #include "game/main_process_code.h"
-#include "play/play_code.h"
-#include "scenes/intro_code.h"
-#include "scenes/miss_code.h"
-#include "scenes/opening_code.h"
-#include "scenes/resource_code.h"
-#include "scenes/stage_code.h"
-#include "scenes/start_code.h"
-#include "scenes/success_code.h"
+#include "game/scene_controller.h"
 #include "sound/sound_code.h"
 
 namespace sorvane {
@@ -21,26 +14,9 @@ namespace sorvane {
 using IC = InputCode;
 
 SceneController* MainProcessCode::controllerFor(int state) const {
-  switch (state) {
-    case STATE_RESOURCE:
-      return resourceCode;
-    case STATE_OPENING:
-      return openingCode;
-    case STATE_INTRO:
-      return introCode;
-    case STATE_STAGE:
-      return stageCode;
-    case STATE_START:
-      return startCode;
-    case STATE_PLAY:
-      return playCode;
-    case STATE_SUCCESS:
-      return successCode;
-    case STATE_MISS:
-      return missCode;
-    default:
-      return nullptr;
-  }
+  for (SceneController* c : scenes_)
+    if (c->ownState() == state) return c;
+  return nullptr;
 }
 
 void MainProcessCode::setChangeState(int state, int type) {
@@ -71,10 +47,7 @@ bool MainProcessCode::updateChangeState() {
 }
 
 void MainProcessCode::destroyAll() {
-  for (SceneController* c :
-       std::initializer_list<SceneController*>{resourceCode, openingCode, introCode, stageCode,
-                                               startCode, playCode, successCode, missCode})
-    if (c) c->destroy();
+  for (SceneController* c : scenes_) c->destroy();  // by ascending state: loading first
   // Destroyed screens are freed at the end of this frame; there is no collector to ask.
 }
 

@@ -1,5 +1,6 @@
 #include "game/main_process_code.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -13,14 +14,7 @@
 #include "engine/resources.h"
 #include "engine/world.h"
 #include "game/input_code.h"
-#include "play/play_code.h"
-#include "scenes/intro_code.h"
-#include "scenes/miss_code.h"
-#include "scenes/opening_code.h"
-#include "scenes/resource_code.h"
-#include "scenes/stage_code.h"
-#include "scenes/start_code.h"
-#include "scenes/success_code.h"
+#include "game/scene_controller.h"
 #include "sound/sound_code.h"
 
 namespace sorvane {
@@ -61,14 +55,7 @@ void MainProcessCode::awake() {
   t.targetFrameRate = 60;
   t.vSyncCount = 0;
 
-  resourceCode = componentAt<ResourceCode>(world(), "System/ResourceCode");
-  openingCode = componentAt<OpeningCode>(world(), "System/OpeningCode");
-  introCode = componentAt<IntroCode>(world(), "System/IntroCode");
-  stageCode = componentAt<StageCode>(world(), "System/StageCode");
-  startCode = componentAt<StartCode>(world(), "System/StartCode");
-  playCode = componentAt<PlayCode>(world(), "System/PlayCode");
-  successCode = componentAt<SuccessCode>(world(), "System/SuccessCode");
-  missCode = componentAt<MissCode>(world(), "System/MissCode");
+  findScenes();
 
   for (const char* side :
        {"System/side/left", "System/side/right", "System/side/top", "System/side/under"})
@@ -111,6 +98,39 @@ void MainProcessCode::start() {
     }
     object = world().instantiate(prefab);
     if (p.kind == PopupKind::Switched) object->setActive(false);
+  }
+}
+
+const std::array<MainProcessCode::SceneSlot, 8> MainProcessCode::SCENES = {{
+    {STATE_RESOURCE, &MainProcessCode::resourceCode, "resourceCode"},
+    {STATE_OPENING, &MainProcessCode::openingCode, "openingCode"},
+    {STATE_INTRO, &MainProcessCode::introCode, "introCode"},
+    {STATE_STAGE, &MainProcessCode::stageCode, "stageCode"},
+    {STATE_START, &MainProcessCode::startCode, "startCode"},
+    {STATE_PLAY, &MainProcessCode::playCode, "playCode"},
+    {STATE_SUCCESS, &MainProcessCode::successCode, "successCode"},
+    {STATE_MISS, &MainProcessCode::missCode, "missCode"},
+}};
+
+// Each scene controller owns its state; the first one found for a state keeps it.
+void MainProcessCode::findScenes() {
+  scenes_.clear();
+  for (SceneController* c : world().findComponents<SceneController>()) {
+    if (controllerFor(c->ownState())) {
+      world().log().warning("MainProcessCode: a second controller for state " +
+                            std::to_string(c->ownState()) + " on \"" + c->gameObject().path() +
+                            "\"; ignored");
+      continue;
+    }
+    scenes_.push_back(c);
+  }
+  std::sort(scenes_.begin(), scenes_.end(), [](const SceneController* a, const SceneController* b) {
+    return a->ownState() < b->ownState();
+  });
+  for (const SceneSlot& slot : SCENES) {
+    this->*slot.controller = controllerFor(slot.state);
+    if (!(this->*slot.controller))
+      world().log().warning(std::string("MainProcessCode: no scene controller for ") + slot.name);
   }
 }
 

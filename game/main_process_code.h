@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/component.h"
 #include "engine/registry.h"
@@ -15,16 +16,8 @@ class Animation;
 class DataCode;
 class GameObject;
 class InputCode;
-class IntroCode;
-class MissCode;
-class OpeningCode;
-class PlayCode;
-class ResourceCode;
 class SceneController;
 class SoundCode;
-class StageCode;
-class StartCode;
-class SuccessCode;
 
 class MainProcessCode : public Component {
  public:
@@ -150,14 +143,22 @@ class MainProcessCode : public Component {
                          int data_param);
 
   // --- Class-wide state ---
-  ResourceCode* resourceCode = nullptr;
-  OpeningCode* openingCode = nullptr;
-  IntroCode* introCode = nullptr;
-  StageCode* stageCode = nullptr;
-  StartCode* startCode = nullptr;
-  PlayCode* playCode = nullptr;
-  SuccessCode* successCode = nullptr;
-  MissCode* missCode = nullptr;
+  // The scene controllers by the state each owns, found at creation: every SceneController in
+  // the scene registers as the owner of its state, so a new screen needs no line here.
+  SceneController* resourceCode = nullptr;
+  SceneController* openingCode = nullptr;
+  SceneController* introCode = nullptr;
+  SceneController* stageCode = nullptr;
+  SceneController* startCode = nullptr;
+  SceneController* playCode = nullptr;
+  SceneController* successCode = nullptr;
+  SceneController* missCode = nullptr;
+  struct SceneSlot {
+    int state;
+    SceneController* MainProcessCode::*controller;
+    const char* name;
+  };
+  static const std::array<SceneSlot, 8> SCENES;  // the named ones, in the order of their states
 
   int main_state = STATE_NULL;  // written only by the scene controllers' init
   int sub_state = 0;            // the current scene's own step
@@ -291,6 +292,7 @@ class MainProcessCode : public Component {
   static const std::array<PopupSlot, 18> POPUPS;
 
  private:
+  std::vector<SceneController*> scenes_;  // every scene controller, by ascending state
   void handleTrapInput();
   bool handlePopupInput();
   void handleQAInput();
@@ -301,6 +303,7 @@ class MainProcessCode : public Component {
   void hidePopup(bool MainProcessCode::*flag);
   void handleButtons(const PopupSlot& p);
   void drawQuestion();
+  void findScenes();
   void showRectanglePopup(GameObject* frame, const std::string& weights, int slot);
 };
 

@@ -4,14 +4,7 @@
 
 #include "engine/object.h"
 #include "game/main_process_code.h"
-#include "play/play_code.h"
-#include "scenes/intro_code.h"
-#include "scenes/miss_code.h"
-#include "scenes/opening_code.h"
-#include "scenes/resource_code.h"
-#include "scenes/stage_code.h"
-#include "scenes/start_code.h"
-#include "scenes/success_code.h"
+#include "game/scene_controller.h"
 
 namespace sorvane {
 
@@ -19,14 +12,6 @@ namespace {
 
 Value pathOf(const GameObject* o) {
   return Value(o ? o->path() : std::string());
-}
-
-template <auto Member>
-std::function<Value(const MainProcessCode&)> componentPath() {
-  return [](const MainProcessCode& m) {
-    const SceneController* c = m.*Member;
-    return pathOf(c ? &c->gameObject() : nullptr);
-  };
 }
 
 }  // namespace
@@ -69,14 +54,14 @@ void MainProcessCode::describe(ClassBuilder<MainProcessCode>& c) {
   c.method("showLifeIn", &MainProcessCode::showLifeIn);
   c.method("showLifeOut", &MainProcessCode::showLifeOut);
 
-  c.field("resourceCode", componentPath<&MainProcessCode::resourceCode>());
-  c.field("openingCode", componentPath<&MainProcessCode::openingCode>());
-  c.field("introCode", componentPath<&MainProcessCode::introCode>());
-  c.field("stageCode", componentPath<&MainProcessCode::stageCode>());
-  c.field("startCode", componentPath<&MainProcessCode::startCode>());
-  c.field("playCode", componentPath<&MainProcessCode::playCode>());
-  c.field("successCode", componentPath<&MainProcessCode::successCode>());
-  c.field("missCode", componentPath<&MainProcessCode::missCode>());
+  for (const SceneSlot& slot : SCENES) {
+    auto controller = slot.controller;
+    c.field(slot.name,
+            std::function<Value(const MainProcessCode&)>([controller](const MainProcessCode& m) {
+              const SceneController* sc = m.*controller;
+              return pathOf(sc ? &sc->gameObject() : nullptr);
+            }));
+  }
   c.field("main_state", &MainProcessCode::main_state);
   c.field("sub_state", &MainProcessCode::sub_state);
   c.field("wait_timer", &MainProcessCode::wait_timer);

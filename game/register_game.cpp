@@ -1,7 +1,6 @@
 #include "engine/registry.h"
 #include "game/input_code.h"
 #include "game/main_process_code.h"
-#include "game/register.h"
 
 namespace sorvane {
 

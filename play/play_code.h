@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "engine/registry.h"
+#include "game/scene_controller.h"
 #include "play/reaction_script.h"
-#include "scenes/scene_controller.h"
 
 namespace sorvane {
 

@@ -1,5 +1,4 @@
 #include "engine/registry.h"
-#include "game/register.h"
 #include "play/play_code.h"
 
 namespace sorvane {

@@ -1,5 +1,4 @@
 #include "engine/registry.h"
-#include "game/register.h"
 #include "scenes/intro_code.h"
 #include "scenes/miss_code.h"
 #include "scenes/opening_code.h"

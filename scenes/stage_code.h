@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/registry.h"
-#include "scenes/scene_controller.h"
+#include "game/scene_controller.h"
 
 namespace sorvane {
 

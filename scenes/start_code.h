@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/registry.h"
-#include "scenes/scene_controller.h"
+#include "game/scene_controller.h"
 
 namespace sorvane {
 

@@ -1,5 +1,4 @@
 #include "engine/registry.h"
-#include "game/register.h"
 #include "services/facebook_code.h"
 #include "services/ga_code.h"
 #include "services/tenjin_code.h"

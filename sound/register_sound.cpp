@@ -1,5 +1,4 @@
 #include "engine/registry.h"
-#include "game/register.h"
 #include "sound/sound_code.h"
 
 namespace sorvane {

@@ -49,7 +49,7 @@ struct PlayGame : Game {
 
   void setUp() {
     data = tw->findComponent<DataCode>();
-    play = main->playCode;
+    play = static_cast<PlayCode*>(main->playCode);
     // Only the stand-in answers on the mediation object, so a test decides what is loaded.
     GameObject* max = tw->findByName("MaxCode");
     if (max) tw->destroy(max);

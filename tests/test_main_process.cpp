@@ -396,13 +396,13 @@ TEST(MainProcess, AnOpenPopupHoldsTheScenesSteps) {
     g.main->dataCode->SYSTEM_IGNORE_RECTANGLE = 1;  // no centre trap in the way
     g.main->openingCode->init();
     g.tw.frames(1);
-    const float before = g.main->openingCode->timer;
+    const float before = static_cast<OpeningCode*>(g.main->openingCode)->timer;
     c.show(*g.main);
     g.tw.frames(30);
-    EXPECT_EQ(g.main->openingCode->timer, before) << c.label;
+    EXPECT_EQ(static_cast<OpeningCode*>(g.main->openingCode)->timer, before) << c.label;
     c.hide(*g.main);
     g.tw.frames(1);
-    EXPECT_LT(g.main->openingCode->timer, before) << c.label;
+    EXPECT_LT(static_cast<OpeningCode*>(g.main->openingCode)->timer, before) << c.label;
   }
 }
 

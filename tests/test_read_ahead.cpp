@@ -14,9 +14,9 @@
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/template_pictures.h"
+#include "game/scene_controller.h"
 #include "game_fixture.h"
 #include "scenes/resource_code.h"
-#include "scenes/scene_controller.h"
 #include "support/test_world.h"
 
 #ifdef SORVANE_HAVE_SDL

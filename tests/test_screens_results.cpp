@@ -31,7 +31,7 @@ TEST(ClearScreen, TwoPagesThenCharacterSelect) {
   s.seconds(0.5);
   EXPECT_FALSE(s.reachable("INPUT_BUTTON_OK"));
   s.tw.tap("INPUT_BUTTON_NEXT");
-  EXPECT_EQ(s.main->successCode->page, 1);
+  EXPECT_EQ(static_cast<SuccessCode*>(s.main->successCode)->page, 1);
   s.seconds(0.5);
   EXPECT_FALSE(s.reachable("INPUT_BUTTON_NEXT"));
   s.tw.tap("INPUT_BUTTON_OK");
@@ -133,7 +133,7 @@ struct MissRun : Screens {
     enter(main->missCode);
     press(IC::INPUT_BUTTON_NEXT);
   }
-  MissCode& miss() { return *main->missCode; }
+  MissCode& miss() { return *static_cast<MissCode*>(main->missCode); }
 };
 
 TEST(GameOverScreen, TheChoicePageGivesUpRetriesOrOffersTheContinue) {

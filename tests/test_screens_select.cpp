@@ -106,7 +106,7 @@ TEST(CharacterSelect, ALockedPatientOpensAfterTheVideoIsDismissed) {
   s.tw.tap("INPUT_BUTTON_OK");
   EXPECT_FALSE(s.main->popup_chara_open);
   EXPECT_EQ(s.messages("MaxCode", "reward_check"), 1);
-  EXPECT_FALSE(s.main->stageCode->reward_wait);
+  EXPECT_FALSE(static_cast<StageCode*>(s.main->stageCode)->reward_wait);
   EXPECT_EQ(s.main->data_open[2], 0);
 
   // With a video the scene waits for its end and takes no taps meanwhile, BACK neither.
@@ -114,7 +114,7 @@ TEST(CharacterSelect, ALockedPatientOpensAfterTheVideoIsDismissed) {
   s.main->showCharaOpenPopup();
   s.seconds(0.5);
   s.tw.tap("INPUT_BUTTON_OK");
-  EXPECT_TRUE(s.main->stageCode->reward_wait);
+  EXPECT_TRUE(static_cast<StageCode*>(s.main->stageCode)->reward_wait);
   const int saves = s.saves();
   s.press(IC::INPUT_BUTTON_BACK);
   s.press(IC::INPUT_BUTTON_CELL_ + 2);
@@ -125,7 +125,7 @@ TEST(CharacterSelect, ALockedPatientOpensAfterTheVideoIsDismissed) {
 
   s.main->max_reward_dismissed = true;
   s.frames(1);
-  EXPECT_FALSE(s.main->stageCode->reward_wait);
+  EXPECT_FALSE(static_cast<StageCode*>(s.main->stageCode)->reward_wait);
   EXPECT_FALSE(s.main->max_reward_dismissed);
   EXPECT_EQ(s.main->data_open[2], 1);
   EXPECT_EQ(s.tw->store().getInt("data_open[2]"), 1);

@@ -73,7 +73,7 @@ TEST(OpeningScreen, LeavesForTheTitleOnSkipOrAfterThirtySeconds) {
     const int music = s.sound->checkBGM();
     s.enter(s.main->openingCode);
     EXPECT_EQ(s.sound->checkBGM(), music) << c.name;  // the opening leaves the music alone
-    if (c.timer > 0) s.main->openingCode->timer = c.timer;
+    if (c.timer > 0) static_cast<OpeningCode*>(s.main->openingCode)->timer = c.timer;
     if (c.skip) s.input->input_status[0] = IC::INPUT_BUTTON_SKIP;
     s.frames(c.frames_to_wait - 1);
     EXPECT_EQ(s.main->change_state, 0) << c.name;

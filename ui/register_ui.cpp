@@ -1,5 +1,4 @@
 #include "engine/registry.h"
-#include "game/register.h"
 #include "ui/fix_aspect_for_2d_camera.h"
 #include "ui/fix_aspect_for_3d_camera.h"
 #include "ui/outline_text.h"

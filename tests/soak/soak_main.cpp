@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/register.h"
 #include "engine/http.h"
 #include "engine/log.h"
 #include "engine/platform/headless/headless_platform.h"
@@ -21,7 +22,6 @@
 #include "engine/store.h"
 #include "engine/value.h"
 #include "engine/world.h"
-#include "game/register.h"
 #include "soak/flaky_network.h"
 #include "soak/guide.h"
 #include "soak/random_finger.h"

@@ -3,11 +3,11 @@
 #include <unistd.h>
 #include <atomic>
 
+#include "app/register.h"
 #include "engine/camera.h"
 #include "engine/collider.h"
 #include "engine/object.h"
 #include "engine/renderables.h"
-#include "game/register.h"
 
 namespace fs = std::filesystem;
 

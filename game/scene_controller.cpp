@@ -1,4 +1,4 @@
-#include "scenes/scene_controller.h"
+#include "game/scene_controller.h"
 
 #include "data/data_code.h"
 #include "engine/log.h"

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/app.h"
+#include "app/register.h"
 #include "app/screenshot.h"
 #include "engine/camera.h"
 #include "engine/collider.h"
@@ -16,7 +17,6 @@
 #include "engine/platform/web/web_window.h"
 #include "engine/registry.h"
 #include "engine/script.h"
-#include "game/register.h"
 
 namespace sorvane {
 

@@ -1,4 +1,4 @@
-#include "game/register.h"
+#include "app/register.h"
 
 namespace sorvane {
 

@@ -1,5 +1,6 @@
 // Registers the game's own component classes (and the SDK stand-ins) by the names the scene uses.
-// Each folder lists its own classes in its register_*.cpp.
+// Each folder lists its own classes in its register_*.cpp and includes nothing of app/: the list
+// of folders lives here, in the one layer that knows them all.
 #pragma once
 
 namespace sorvane {
