@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/register.h"
+#include "engine/data_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -26,10 +27,8 @@ std::string findAssetsDir(const AppOptions& o, const std::string& argv0) {
 }
 
 std::string defaultDataDir() {
-  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/')
-    return std::string(x) + "/sorvane";
-  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/sorvane";
-  return "sorvane-data";
+  const std::string dir = userDataDir("sorvane");
+  return dir.empty() ? "sorvane-data" : dir;
 }
 
 WorldOptions makeWorldOptions(const AppOptions& o, const std::string& assets_dir) {

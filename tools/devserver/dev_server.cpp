@@ -11,6 +11,7 @@
 #include <random>
 #include <sstream>
 
+#include "engine/data_dir.h"
 #include "tools/devserver/ad_image.h"
 #include "tools/devserver/certificates.h"
 
@@ -38,11 +39,7 @@ DevServer::~DevServer() {
 }
 
 std::string DevServer::defaultDataDir() {
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && *xdg) return std::string(xdg) + "/sorvane-devserver";
-  const char* home = std::getenv("HOME");
-  if (home && *home) return std::string(home) + "/.local/share/sorvane-devserver";
-  return {};
+  return userDataDir("sorvane-devserver");
 }
 
 DevServerStart DevServer::start(const DevServerOptions& options) {

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/hash.h"
 #include "engine/object.h"
 #include "engine/platform/sdl/draw_list.h"
 #include "engine/platform/sdl/frame_view.h"
@@ -16,63 +17,7 @@ namespace sorvane {
 
 namespace {
 
-// A hash of the values that decide a frame's pixels, eight bytes at a time: it runs over every
-// item of every frame, still or not. Each step is a bijection of the state, so one changed value
-// always changes the result.
-class Signature {
- public:
-  template <class T>
-  void add(const T& v) {
-    static_assert(std::is_trivially_copyable_v<T>);
-    if constexpr (sizeof(T) <= sizeof(uint64_t)) {
-      uint64_t w = 0;
-      std::memcpy(&w, &v, sizeof v);
-      word(w);
-    } else {
-      bytes(&v, sizeof v);
-    }
-  }
-  void add(const std::string& s) {
-    add(s.size());
-    bytes(s.data(), s.size());
-  }
-  void add(Vec2 v) {
-    add(v.x);
-    add(v.y);
-  }
-  void add(Vec3 v) {
-    add(v.x);
-    add(v.y);
-    add(v.z);
-  }
-  void add(Color c) {
-    add(c.r);
-    add(c.g);
-    add(c.b);
-    add(c.a);
-  }
-  uint64_t value() const { return h_; }
-
- private:
-  void word(uint64_t w) {
-    h_ = (h_ ^ w) * 0x9e3779b97f4a7c15ull;
-    h_ ^= h_ >> 29;  // high bits reach the low ones, which the multiply alone never does
-  }
-  void bytes(const void* p, size_t n) {
-    const auto* b = static_cast<const unsigned char*>(p);
-    for (; n >= sizeof(uint64_t); n -= sizeof(uint64_t), b += sizeof(uint64_t)) {
-      uint64_t w;
-      std::memcpy(&w, b, sizeof w);
-      word(w);
-    }
-    if (n > 0) {
-      uint64_t w = 0;
-      std::memcpy(&w, b, n);
-      word(w);
-    }
-  }
-  uint64_t h_ = 14695981039346656037ull;
-};
+using Signature = Hash;  // over the values that decide a frame's pixels
 
 // Where an item lands in whole pixels, as the software renderer draws it: shapes centred on a
 // whole pixel, pictures copied to whole pixels, texts within half a pixel. A picture bobbing by a

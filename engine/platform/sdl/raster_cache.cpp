@@ -4,21 +4,11 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/hash.h"
+
 namespace sorvane {
 
 namespace {
-
-class Hash {
- public:
-  void add(int64_t v) {
-    for (int i = 0; i < 8; ++i) h_ = (h_ ^ static_cast<uint8_t>(v >> (8 * i))) * 1099511628211ull;
-  }
-  void add(SDL_Color c) { add(static_cast<int64_t>(c.r) << 24 | c.g << 16 | c.b << 8 | c.a); }
-  uint64_t value() const { return h_; }
-
- private:
-  uint64_t h_ = 14695981039346656037ull;
-};
 
 int64_t sixteenths(float v) {
   return static_cast<int64_t>(std::lround(v * 16));
