@@ -61,7 +61,7 @@ void PlayCode::setCharaAnim(const std::string& result, int type) {
       snd->playBGM(*p->music, true);
   for (const auto& [effect, delay] : p->sounds)
     if (effect >= 1 && effect <= 3) invoke("invoke_se" + std::to_string(effect), delay);
-  if (p->end) chara_anim_type = 99;
+  if (p->end) chara_anim_type = CHARA_ANIM_LAST;
 }
 
 // A window reads ahead what the step's reaction may switch on (its pictures, the other

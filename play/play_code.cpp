@@ -13,7 +13,6 @@ namespace sorvane {
 
 namespace {
 constexpr const char* kHeartRow = "anim/base/header/anim/base/heart_base";
-constexpr int kMenuCells = 7;
 constexpr int kHearts = 7;
 }  // namespace
 
@@ -132,10 +131,11 @@ void PlayCode::setStatus() {
   MainProcessCode* m = main();
   DataCode* d = data();
   if (!m) return;
-  for (int k = 0; k < kMenuCells; ++k) {
+  for (int k = 0; k < DataCode::CURE_MENU_MAX; ++k) {
     const std::string cell = "anim/base/note_big/anim/base/INPUT_BUTTON_CELL_" + std::to_string(k);
     const std::string label =
-        d ? d->getStage_MENU(m->current_stage * kMenuCells + k).value_or("") : std::string();
+        d ? d->getStage_MENU(m->current_stage * DataCode::CURE_MENU_MAX + k).value_or("")
+          : std::string();
     if (label.empty()) {
       setActiveAt(cell, false);
       continue;
@@ -224,21 +224,22 @@ void PlayCode::charaStepFinish() {
   // The step popup that opens by itself brings the note in, except in the tutorial, where only
   // the one opened by the problem button does.
   if ((m->data_tuto != 0 && chara_step_param == 0) || (m->data_tuto == 0 && chara_step_param == 1))
-    invoke("invokeToNoteIn", 0.3);
+    invoke("invokeToNoteIn", NOTE_RETURN_DELAY);
 }
 
 void PlayCode::hintFinish() {
-  invoke("invokeToNoteIn", 0.3);
+  invoke("invokeToNoteIn", NOTE_RETURN_DELAY);
 }
 
 void PlayCode::hintCheckFinish(int type) {
   // Without a video the note comes back too: the player would have no way to reopen it.
-  if (type == 1 || (type == 0 && !rewardExchange(REWARD_HINT))) invoke("invokeToNoteIn", 0.3);
+  if (type == 1 || (type == 0 && !rewardExchange(REWARD_HINT)))
+    invoke("invokeToNoteIn", NOTE_RETURN_DELAY);
 }
 
 void PlayCode::hintCheck2Finish(int type) {
   MainProcessCode* m = main();
-  if (type == 1) invoke("invokeToNoteIn", 0.3);
+  if (type == 1) invoke("invokeToNoteIn", NOTE_RETURN_DELAY);
   if (type == 0 && m) {
     m->openUrlReview();
     m->showHintPopup();

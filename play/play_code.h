@@ -66,6 +66,40 @@ class PlayCode : public SceneController {
   void continueFinish(int type);  // 0 accept, 1 refuse
   void rewardFinish(int type);    // 0 hint, 1 continue, 2 answer
 
+  // Sub-states of the play scene, kept in the game controller's sub_state.
+  static constexpr int SUB_WAIT = 0;       // the player's buttons, or an auto-pass
+  static constexpr int SUB_REACTION = 1;   // the reaction to a judged choice
+  static constexpr int SUB_HEARTS = 2;     // about to change the hearts
+  static constexpr int SUB_HEART_FX = 3;   // the heart-in or heart-out display
+  static constexpr int SUB_POPUP = 5;      // before and while a step popup is up
+  static constexpr int SUB_ADVANCE = 6;    // one step on
+  static constexpr int SUB_RETREAT = 7;    // one step back
+  static constexpr int SUB_FATAL = 10;     // the fatal reaction; the continue offer follows
+  static constexpr int SUB_CLEARED = 11;   // the last step passed; the clear scene follows
+  static constexpr int SUB_FINISHED = 99;  // nothing runs
+
+  // How long each sub-state waits, in seconds of the scaled game clock.
+  static constexpr float CHOICE_PAUSE_TIME = 0.5f;  // from the choice to the reaction's timing
+  static constexpr float FIRST_PHASE_TIME = 0.1f;   // then to its first phase
+  static constexpr float LIFE_IN_TIME = 2.5f;       // the heart-in display
+  static constexpr float LIFE_OUT_TIME = 1.5f;      // the heart-out display
+  static constexpr float STEP_POPUP_WAIT = 2.0f;    // from the hearts to the step result popup
+  static constexpr float CLEAR_WAIT = 1.0f;         // from the last heart to the clear scene
+  static constexpr float FATAL_EXTRA_TIME = 1.0f;   // the fatal reaction, then this, then the offer
+  static constexpr float NEXT_STEP_POPUP_DELAY = 0.5f;  // a step change to the new step's popup
+  static constexpr float NOTE_RETURN_DELAY = 0.3f;  // a closed note or popup to the note's return
+  static constexpr float SKIP_TIME_SCALE = 4.0f;    // the game clock while a reaction is skipped
+
+  // Values of life after a choice that was not "SUCCESS".
+  static constexpr int LIFE_NEUTRAL = 0;  // any other text
+  static constexpr int LIFE_MISS = 1;     // "MISS"
+  static constexpr int LIFE_DEAD = 10;    // "DEAD"
+
+  // Values of chara_anim_type besides the success phases 1, 2, ...
+  static constexpr int CHARA_ANIM_IDLE = 0;    // the step's idle picture
+  static constexpr int CHARA_ANIM_FALSE = -1;  // a false reaction
+  static constexpr int CHARA_ANIM_LAST = 99;   // the last success phase is running
+
   // Reward kinds of reward_type.
   static constexpr int REWARD_HINT = 0;
   static constexpr int REWARD_CONTINUE = 1;
@@ -74,8 +108,8 @@ class PlayCode : public SceneController {
   // --- Class-wide state; all but chara_step_param is reset by init ---
   float timer = 0;             // seconds left of the current sub-state
   bool success = false;        // the last judged choice was "SUCCESS"
-  int life = 0;                // otherwise: 1 "MISS", 10 "DEAD", 0 anything else
-  int chara_anim_type = 0;     // phase last shown; -1 a false reaction, 99 the last success phase
+  int life = 0;                // otherwise: one of the LIFE_ values
+  int chara_anim_type = 0;     // phase last shown, or one of the CHARA_ANIM_ values
   float chara_anim_timer = 0;  // seconds left of that phase; 0: the phase is not timed
   bool popupStepSuccess = false;
   bool popupStepMiss = false;

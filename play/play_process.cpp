@@ -13,28 +13,6 @@ namespace sorvane {
 
 using IC = InputCode;
 
-namespace {
-
-enum SubState {
-  SUB_WAIT = 0,       // the player's buttons, or an auto-pass
-  SUB_REACTION = 1,   // the reaction to a judged choice
-  SUB_HEARTS = 2,     // about to change the hearts
-  SUB_HEART_FX = 3,   // the heart-in or heart-out display
-  SUB_POPUP = 5,      // before and while a step popup is up
-  SUB_ADVANCE = 6,    // one step on
-  SUB_RETREAT = 7,    // one step back
-  SUB_FATAL = 10,     // the fatal reaction; the continue offer follows
-  SUB_CLEARED = 11,   // the last step passed; the clear scene follows
-  SUB_FINISHED = 99,  // nothing runs
-};
-
-constexpr int kMenuCells = 7;
-constexpr int kLifeMiss = 1;
-constexpr int kLifeDead = 10;
-constexpr float kSkipScale = 4.0f;
-
-}  // namespace
-
 // One branch a frame: the reward wait, the big note, an open step popup, or the sub-state step.
 void PlayCode::process() {
   if (!main()) return;
@@ -55,7 +33,7 @@ void PlayCode::noteInput() {
     if (tutorialBlocks(IC::INPUT_BUTTON_CLOSE)) return;
     clickSound();
     closeNote();
-    invoke("invokeToNoteIn", 0.3);
+    invoke("invokeToNoteIn", NOTE_RETURN_DELAY);
   }
   if (m->checkInput(IC::INPUT_BUTTON_HINT)) {
     if (tutorialBlocks(IC::INPUT_BUTTON_HINT)) return;
@@ -76,8 +54,8 @@ void PlayCode::noteInput() {
   const std::string text = judge(k);
   closeNote();
   m->sub_state = SUB_REACTION;
-  timer = 0.5f;
-  chara_anim_timer = 0.1f;
+  timer = CHOICE_PAUSE_TIME;
+  chara_anim_timer = FIRST_PHASE_TIME;
   if (m->data_tuto == 0 && text == "SUCCESS" && m->current_stage == 0 && m->current_step == 0) {
     m->data_tuto = 1;
     tuto_end = 1;
@@ -96,7 +74,9 @@ std::string PlayCode::judge(int k) {
   MainProcessCode* m = main();
   DataCode* d = data();
   std::string text =
-      d ? d->getStage_STEP(m->current_stage * kMenuCells + k, m->current_step).value_or("") : "";
+      d ? d->getStage_STEP(m->current_stage * DataCode::CURE_MENU_MAX + k, m->current_step)
+              .value_or("")
+        : "";
   if (m->success_index != -1) {
     m->success_index = -1;
     text = "SUCCESS";
@@ -109,11 +89,11 @@ std::string PlayCode::judge(int k) {
 
   if (text == "SUCCESS") {
     success = true;
-    chara_anim_type = 0;  // the reaction runs from phase 1 whatever showed before
+    chara_anim_type = CHARA_ANIM_IDLE;  // the reaction runs from phase 1 whatever showed before
     setSkip(true);
   } else {
     success = false;
-    life = text == "MISS" ? kLifeMiss : text == "DEAD" ? kLifeDead : 0;
+    life = text == "MISS" ? LIFE_MISS : text == "DEAD" ? LIFE_DEAD : LIFE_NEUTRAL;
   }
   return text;
 }
@@ -142,8 +122,8 @@ void PlayCode::subStateStep() {
         judge(m->success_index);
         invoke("invokeToNoteOut", 0);
         m->sub_state = SUB_REACTION;
-        timer = 0.5f;
-        chara_anim_timer = 0.1f;
+        timer = CHOICE_PAUSE_TIME;
+        chara_anim_timer = FIRST_PHASE_TIME;
       }
       break;
     case SUB_REACTION:
@@ -154,12 +134,12 @@ void PlayCode::subStateStep() {
       if (success) {
         m->showLifeIn(0);
         m->sub_state = SUB_HEART_FX;
-        timer = 2.5f;
+        timer = LIFE_IN_TIME;
       } else {
         setLife(-1);
         m->showLifeOut(0);
         m->sub_state = SUB_HEART_FX;
-        timer = 1.5f;
+        timer = LIFE_OUT_TIME;
       }
       break;
     case SUB_HEART_FX:
@@ -168,19 +148,19 @@ void PlayCode::subStateStep() {
         setLife(1);
         if (m->current_step + 1 >= stepMax()) {
           m->sub_state = SUB_CLEARED;
-          timer = 1.0f;
+          timer = CLEAR_WAIT;
         } else if (tuto_end == 1) {
           tuto_end = 0;
           m->sub_state = SUB_POPUP;
-          timer = 2.0f;
+          timer = STEP_POPUP_WAIT;
           m->showTutoEndPopup();
         } else {
           m->sub_state = SUB_POPUP;
-          timer = 2.0f;
+          timer = STEP_POPUP_WAIT;
         }
       } else {
         m->sub_state = SUB_POPUP;
-        timer = 2.0f;
+        timer = STEP_POPUP_WAIT;
       }
       break;
     case SUB_POPUP:
@@ -227,8 +207,8 @@ void PlayCode::subStateStep() {
 
 void PlayCode::stepChangeTail() {
   main()->saveData();
-  setCharaAnim("null", 0);
-  invoke("invokeToCharaStepPopup", 0.5);
+  setCharaAnim("null", CHARA_ANIM_IDLE);
+  invoke("invokeToCharaStepPopup", NEXT_STEP_POPUP_DELAY);
   main()->sub_state = SUB_WAIT;
 }
 
@@ -281,7 +261,7 @@ void PlayCode::reactionStep() {
       c < m->data_step_finish.size() && m->current_step < m->data_step_finish[c];
   if (success && passed_before && m->checkInput(IC::INPUT_BUTTON_SKIP)) {
     clickSound();
-    setTimeScale(kSkipScale);
+    setTimeScale(SKIP_TIME_SCALE);
     setSkip(false);
   }
   if (!countDown()) return;
@@ -291,7 +271,7 @@ void PlayCode::reactionStep() {
   chara_anim_timer = 0;
 
   if (success) {
-    if (chara_anim_type == 99) {
+    if (chara_anim_type == CHARA_ANIM_LAST) {
       m->sub_state = SUB_HEARTS;
       timer = 0;
       setSkip(false);
@@ -302,16 +282,16 @@ void PlayCode::reactionStep() {
     }
     return;
   }
-  if (life == kLifeMiss && m->current_step != 0) {
-    setCharaAnim("false0", -1);
+  if (life == LIFE_MISS && m->current_step != 0) {
+    setCharaAnim("false0", CHARA_ANIM_FALSE);
     m->sub_state = SUB_HEARTS;
     timer = chara_anim_timer;
-  } else if (life == kLifeMiss || life == kLifeDead) {  // a miss at step 0 has no step to lose
-    setCharaAnim("false1", -1);
+  } else if (life == LIFE_MISS || life == LIFE_DEAD) {  // a miss at step 0 has no step to lose
+    setCharaAnim("false1", CHARA_ANIM_FALSE);
     m->sub_state = SUB_FATAL;
-    timer = chara_anim_timer + 1;
-  } else if (life == 0) {
-    setCharaAnim("false0", -1);
+    timer = chara_anim_timer + FATAL_EXTRA_TIME;
+  } else if (life == LIFE_NEUTRAL) {
+    setCharaAnim("false0", CHARA_ANIM_FALSE);
     invoke("invokeSetCharaAnimChangeToNull", chara_anim_timer);
     invoke("invokeToNoteIn", chara_anim_timer);
     m->sub_state = SUB_WAIT;

@@ -134,7 +134,7 @@ void PlayCode::successPageInput() {
     case 1:
       if (m->checkInput(IC::INPUT_BUTTON_OK)) {
         clickSound();
-        m->sub_state = 6;  // one step on
+        m->sub_state = SUB_ADVANCE;
         hidePopupStepSuccess();
       }
       break;
@@ -158,7 +158,7 @@ void PlayCode::missPageInput() {
     case 1:
       if (m->checkInput(IC::INPUT_BUTTON_RETRY)) {
         clickSound();
-        m->sub_state = 7;  // one step back
+        m->sub_state = SUB_RETREAT;
         hidePopupStepMiss();
       }
       if (m->checkInput(IC::INPUT_BUTTON_ANSWER)) {
@@ -237,13 +237,13 @@ void PlayCode::rewardFinish(int type) {
     case REWARD_CONTINUE:  // the same step again; the fatal choice costs nothing
       setCharaAnim("null", 0);
       invoke("invokeToNoteIn", 0);
-      m->sub_state = 0;
+      m->sub_state = SUB_WAIT;
       break;
     case REWARD_ANSWER:  // the step passes by itself on the next frame
       playClip(kMissMovie, "miss_next_out");
       setCharaAnim("null", 0);
       invoke("invokeToNoteIn", 0);
-      m->sub_state = 0;
+      m->sub_state = SUB_WAIT;
       setLife(0);
       m->success_index = m->current_step;
       hidePopupStepMiss();
