@@ -38,6 +38,7 @@ WorldOptions makeWorldOptions(const AppOptions& o, const std::string& assets_dir
   w.seed = o.seed;
   w.fixed_dt = o.headless || o.fixed_step ? 1.0 / 60.0 : 0.0;
   w.log_file = o.log_file;
+  w.verbose_log = o.verbose;
   // Build settings from the assets, then the command line over them.
   std::ifstream in(assets_dir + "/Config/build.json");
   if (in) {

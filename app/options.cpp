@@ -78,6 +78,11 @@ const std::vector<Flag>& flags() {
          o.log_file = v;
          return std::string();
        }},
+      {"--verbose", nullptr, "show every log line (default: warnings and errors only)",
+       [](AppOptions& o, const std::string&) {
+         o.verbose = true;
+         return std::string();
+       }},
       {"--master-data-host", "HOST:PORT",
        "master-data server (default: master_data_host of Config/build.json)",
        [](AppOptions& o, const std::string& v) {

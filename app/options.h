@@ -17,6 +17,7 @@ struct AppOptions {
   uint64_t seed = 1;
   std::string screenshot_dir = ".";
   std::string log_file;
+  bool verbose = false;          // every log line on standard error, not only warnings and errors
   std::string master_data_host;  // HOST:PORT; default from the build settings
   std::string ca_file;           // CA file to trust for HTTPS; default the system's
   std::string ads;               // fill or nofill; default fill

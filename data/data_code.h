@@ -34,8 +34,9 @@ class DataCode : public Component {
   Cell SYSTEM_PP_URL = std::string();              // build setting "default_privacy_url"
   Cell SYSTEM_IOS_REVIEW_URL = std::string();      // build setting "default_review_url"
   Cell SYSTEM_ANDROID_REVIEW_URL = std::string();  // the same as SYSTEM_IOS_REVIEW_URL
-  Cell SYSTEM_LOCAL_PUSH_SHORT = std::string("彼がまた何か隠してるよ？");
-  Cell SYSTEM_LOCAL_PUSH_LONG = std::string("浮気の決定的瞬間だよ！");
+  Cell SYSTEM_LOCAL_PUSH_SHORT = std::string("Someone in the waiting room needs you!");
+  Cell SYSTEM_LOCAL_PUSH_LONG =
+      std::string("The kettle is on and your patients miss you. Pop back to the clinic!");
   Cell SYSTEM_TWITTER_MESSAGE0 = std::string();
   Cell SYSTEM_TWITTER_MESSAGE1 = std::string();
   Cell SYSTEM_TWITTER_MESSAGE2 = std::string();

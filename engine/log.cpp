@@ -10,7 +10,8 @@ void Log::write(Level level, std::string_view text) {
   const char* prefix = level == Level::Warning ? "warning: "
                        : level == Level::Error ? "error: "
                                                : "";
-  if (echo_) std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
+  if (echo_ && level >= echo_from_)
+    std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
   if (file_) {
     std::fprintf(file_, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
     std::fflush(file_);

@@ -1,5 +1,5 @@
-// The engine log: plain lines and warnings to standard error and optionally a file; tests read the
-// captured lines back and assert exact texts.
+// The engine log: warnings and errors to standard error (every line with setEchoLevel(Info)),
+// every line to an optional file and to the capture, which tests and scripts read back.
 #pragma once
 
 #include <cstdio>
@@ -27,10 +27,11 @@ class Log {
   void error(std::string_view text) { write(Level::Error, text); }
   void write(Level level, std::string_view text);
 
-  bool openFile(const std::string& path);      // appends every later line to the file too
-  void setEcho(bool on) { echo_ = on; }        // standard error; default on
-  bool contains(std::string_view text) const;  // some captured line contains text
-  int count(std::string_view text) const;      // captured lines that equal text exactly
+  bool openFile(const std::string& path);               // appends every later line to the file too
+  void setEcho(bool on) { echo_ = on; }                 // standard error; default on
+  void setEchoLevel(Level from) { echo_from_ = from; }  // the least that reaches standard error
+  bool contains(std::string_view text) const;           // some captured line contains text
+  int count(std::string_view text) const;               // captured lines that equal text exactly
   const std::deque<Line>& lines() const { return lines_; }
   void clear() { lines_.clear(); }
 
@@ -39,6 +40,7 @@ class Log {
   std::deque<Line> lines_;
   std::FILE* file_ = nullptr;
   bool echo_ = true;
+  Level echo_from_ = Level::Warning;
 };
 
 }  // namespace sorvane

@@ -25,6 +25,7 @@ World::World(const ComponentRegistry& registry, Platform& platform, WorldOptions
     : registry_(registry), platform_(platform), options_(std::move(options)), rng_(options_.seed) {
   log_ = std::make_unique<Log>();
   log_->setEcho(options_.echo_log);
+  log_->setEchoLevel(options_.verbose_log ? Log::Level::Info : Log::Level::Warning);
   if (!options_.log_file.empty() && !log_->openFile(options_.log_file))
     log_->warning("cannot open log file " + options_.log_file);
   resources_ = std::make_unique<Resources>(options_.assets_dir, *log_);

@@ -43,7 +43,8 @@ struct WorldOptions {
   std::string ca_file;  // HTTPS trust; empty: the system's CA bundle
   std::function<std::unique_ptr<Http>(Log&)> http_factory;  // default: libcurl
   bool echo_log = true;                                     // log lines to standard error
-  std::string log_file;                                     // also append the log here
+  bool verbose_log = false;          // there every line, not only the warnings and errors
+  std::string log_file;              // also append the log here
   Value settings = Value::object();  // build settings (assets/Config/build.json + flags)
 };
 
