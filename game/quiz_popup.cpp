@@ -27,15 +27,12 @@ constexpr const char* kPages[] = {"question", "next", "end"};  // by popup_qa_st
 }  // namespace
 
 void MainProcessCode::showQAPopup(int count) {
-  popup_qa = true;
   popup_qa_status = 0;
   popup_qa_count = 1;
   popup_qa_count_max = count;
   popup_qa_input_str.clear();
   drawQuestion();
-  updateQAPopup();
-  if (objectPopupQABase) objectPopupQABase->setActive(true);
-  setAnimation(animationAt(objectPopupQABase, "anim"), "popup_in");  // decoration only
+  showPopup(&MainProcessCode::popup_qa);  // the first page, switched on
   showTrap(false);
 }
 
