@@ -26,6 +26,9 @@ ALCcontext* ctx(void* p) {
 // OpenAL Soft print a dozen lines of their own there, where the caller's one line says it all.
 // Other lines written meanwhile are passed on. OpenAL Soft's ALSOFT_LOGFILE still gets its log.
 ALCdevice* openDeviceQuietly() {
+#ifdef __EMSCRIPTEN__
+  return alcOpenDevice(nullptr);  // the browser's audio prints nothing of its own
+#else
   std::FILE* caught = std::tmpfile();
   const int saved = caught ? dup(STDERR_FILENO) : -1;
   if (saved < 0) {
@@ -45,6 +48,7 @@ ALCdevice* openDeviceQuietly() {
       std::fputs(line, stderr);
   std::fclose(caught);
   return d;
+#endif
 }
 
 }  // namespace
