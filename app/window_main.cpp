@@ -18,11 +18,19 @@ namespace sorvane {
 
 namespace {
 
+// Keeps SDL's video started from the check to the window's end, so it is started only once.
+struct VideoHold {
+  bool held = false;
+  ~VideoHold() {
+    if (held) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+};
+
 // With no display SDL falls back to a driver that draws nowhere, and the game would run unseen
 // until killed. Such a driver counts only when asked for by name (SDL_VIDEODRIVER); a console's
 // own display is used that way too. Unset variables are checked first: probing Wayland without
 // them prints a line of its own.
-std::string noDisplay() {
+std::string noDisplay(VideoHold& video) {
   auto set = [](const char* name) {
     const char* v = std::getenv(name);
     return v && *v;
@@ -30,9 +38,9 @@ std::string noDisplay() {
   if (set("SDL_VIDEODRIVER")) return "";
   if (!set("DISPLAY") && !set("WAYLAND_DISPLAY")) return "DISPLAY and WAYLAND_DISPLAY are unset";
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return SDL_GetError();
+  video.held = true;
   const char* current = SDL_GetCurrentVideoDriver();
   const std::string driver = current ? current : "";
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
   if (driver == "offscreen" || driver == "dummy" || driver.empty())
     return "the display that DISPLAY or WAYLAND_DISPLAY names cannot be reached";
   return "";
@@ -41,7 +49,8 @@ std::string noDisplay() {
 }  // namespace
 
 int runDesktopWindow(const AppOptions& o, WorldOptions wo) {
-  if (const std::string why = noDisplay(); !why.empty()) {
+  VideoHold video;
+  if (const std::string why = noDisplay(video); !why.empty()) {
     std::cerr << "sorvane: no display to open a window on (" << why
               << "); run `sorvane --headless --script FILE` to play without one\n";
     return 2;
