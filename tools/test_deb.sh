@@ -35,7 +35,7 @@ say "packed $(cd "$build" && echo sorvane*.deb)"
 
 # --- lintian: no errors and no warnings; docs/maintainer.md lists the informational tags left ---
 command -v lintian >/dev/null || fail "lintian is not installed (tools/setup.sh installs it)"
-lintian --fail-on error,warning --info "${debs[@]}" >"$build/lintian.log" 2>&1 ||
+lintian --fail-on error,warning --display-info "${debs[@]}" >"$build/lintian.log" 2>&1 ||
   { cat "$build/lintian.log" >&2; fail "lintian"; }
 grep -v "^running with root" "$build/lintian.log" | sed 's/^/test_deb: lintian: /' || true
 appstreamcli validate --no-net packaging/org.sorvane.Sorvane.metainfo.xml >"$build/appstream.log" 2>&1 ||
