@@ -138,6 +138,14 @@ for p in sorvane sorvane-devserver; do
 done
 say "Depends covers every library the binaries load"
 
+# --- both installed programs answer -V and refuse an unknown flag the same way -----------------
+for prog in /usr/games/sorvane /usr/bin/sorvane-devserver; do
+  "$prog" -V | grep -q "^$(basename "$prog") [0-9]" || fail "$prog -V"
+  rc=0
+  "$prog" --no-such-flag >/dev/null 2>"$work/refusal" || rc=$?
+  [ "$rc" -eq 2 ] && [ "$(wc -l <"$work/refusal")" -eq 1 ] || fail "$prog --no-such-flag: exit $rc"
+done
+
 # --- the installed game plays the demo against the installed data server ------------------------
 /usr/bin/sorvane-devserver --port 0 --data-dir "$work/server" >"$work/server.out" 2>"$work/server.err" &
 server=$!
