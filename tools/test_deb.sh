@@ -146,6 +146,13 @@ for prog in /usr/games/sorvane /usr/bin/sorvane-devserver; do
   [ "$rc" -eq 2 ] && [ "$(wc -l <"$work/refusal")" -eq 1 ] || fail "$prog --no-such-flag: exit $rc"
 done
 
+# --- the installed window module loads from /usr/lib/games/sorvane (a screenshot needs it) ------
+printf 'frames 2\nscreenshot installed\n' |
+  /usr/games/sorvane --headless --script - --data-dir "$work/shot" --screenshot-dir "$work" \
+    >"$work/shot.out" 2>"$work/shot.err" || { tail -n 5 "$work/shot.err" >&2; fail "screenshot"; }
+[ -s "$work/installed.png" ] || { tail -n 5 "$work/shot.err" >&2; fail "the installed game took no screenshot"; }
+say "the installed game loads its window module"
+
 # --- the installed game plays the demo against the installed data server ------------------------
 /usr/bin/sorvane-devserver --port 0 --data-dir "$work/server" >"$work/server.out" 2>"$work/server.err" &
 server=$!
