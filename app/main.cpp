@@ -20,20 +20,10 @@ int main(int argc, char** argv) {
   mallopt(M_MXFAST, 0);
 #endif
   std::vector<std::string> args(argv + 1, argv + argc);
-  ParsedOptions parsed = parseOptions(args);
-  if (!parsed.options) {
-    std::cerr << "sorvane: " << parsed.error << "\n\n" << usage();
-    return 2;
-  }
+  const ParsedOptions parsed = parseOptions(args);
+  if (auto status = answerCommandLine(parsed.line, "sorvane", usage(), std::cout, std::cerr))
+    return *status;
   const AppOptions& o = *parsed.options;
-  if (o.show_help) {
-    std::cout << usage();
-    return 0;
-  }
-  if (o.show_version) {
-    std::cout << "sorvane " << SORVANE_VERSION << " (" << SORVANE_COMMIT << ")\n";
-    return 0;
-  }
   if (std::string why = checkOptions(o); !why.empty()) {
     std::cerr << "sorvane: " << why << "\n";
     return 2;

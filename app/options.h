@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
+
 namespace sorvane {
 
 struct AppOptions {
@@ -25,18 +27,17 @@ struct AppOptions {
   bool fixed_step = false;       // the window on the virtual clock, frames back to back
   int window_w = 540, window_h = 960;
   bool fullscreen = false;
-  bool show_help = false, show_version = false;
 };
 
 struct ParsedOptions {
-  std::optional<AppOptions> options;
-  std::string error;  // names the flag and the reason
+  std::optional<AppOptions> options;  // none when refused
+  CommandLine line;                   // --help, --version, or the refusal naming the flag and why
 };
 
 ParsedOptions parseOptions(const std::vector<std::string>& args);
 // The files and folders the options name, checked before start-up: "" when usable, else the flag
 // and the reason. Creates the --data-dir folder.
 std::string checkOptions(const AppOptions& o);
-std::string usage();
+std::string usage();  // the --help text
 
 }  // namespace sorvane

@@ -1,6 +1,10 @@
 // The window loop: the same world and script runner as the headless loop, on real frames in a
 // desktop window, with screenshots taken from the window's own pixels.
+#include <SDL.h>
+
+#include <cstdlib>
 #include <iostream>
+#include <string>
 
 #include "app/app.h"
 #include "app/frame_times.h"
@@ -12,7 +16,45 @@
 
 namespace sorvane {
 
+namespace {
+
+// Keeps SDL's video started from the check to the window's end, so it is started only once.
+struct VideoHold {
+  bool held = false;
+  ~VideoHold() {
+    if (held) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+};
+
+// With no display SDL falls back to a driver that draws nowhere, and the game would run unseen
+// until killed. Such a driver counts only when asked for by name (SDL_VIDEODRIVER); a console's
+// own display is used that way too. Unset variables are checked first: probing Wayland without
+// them prints a line of its own.
+std::string noDisplay(VideoHold& video) {
+  auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+  };
+  if (set("SDL_VIDEODRIVER")) return "";
+  if (!set("DISPLAY") && !set("WAYLAND_DISPLAY")) return "DISPLAY and WAYLAND_DISPLAY are unset";
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return SDL_GetError();
+  video.held = true;
+  const char* current = SDL_GetCurrentVideoDriver();
+  const std::string driver = current ? current : "";
+  if (driver == "offscreen" || driver == "dummy" || driver.empty())
+    return "the display that DISPLAY or WAYLAND_DISPLAY names cannot be reached";
+  return "";
+}
+
+}  // namespace
+
 int runDesktopWindow(const AppOptions& o, WorldOptions wo) {
+  VideoHold video;
+  if (const std::string why = noDisplay(video); !why.empty()) {
+    std::cerr << "sorvane: no display to open a window on (" << why
+              << "); run `sorvane --headless --script FILE` to play without one\n";
+    return 2;
+  }
   ScriptParse parsed;
   if (!loadScript(o, parsed)) return 1;
   ComponentRegistry registry;

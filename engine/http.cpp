@@ -143,6 +143,9 @@ bool CurlRequest::begin(const CurlApi& api, CURLM* multi, const std::string& ca_
   api.easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlRequest::onWrite);
   api.easy_setopt(easy_, CURLOPT_WRITEDATA, this);
   api.easy_setopt(easy_, CURLOPT_USERAGENT, "sorvane/" SORVANE_VERSION);
+  // Every encoding this libcurl decodes, so a server's gzip reaches the game; the body cap counts
+  // the decoded bytes.
+  api.easy_setopt(easy_, CURLOPT_ACCEPT_ENCODING, "");
   api.easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
   api.easy_setopt(easy_, CURLOPT_MAXREDIRS, kMaxRedirects);
   // The scheme and trust settings must all take: the libcurl found at run time may be older than

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       args.back() += ch;
   }
   auto parsed = sorvane::parseOptions(args);
-  if (parsed.options.has_value() == !parsed.error.empty()) std::abort();
+  if (parsed.options.has_value() == !parsed.line.error.empty()) std::abort();
   if (!parsed.options) return 0;
   const auto& o = *parsed.options;
   if (o.window_w < 64 || o.window_w > 16384 || o.window_h < 64 || o.window_h > 16384) std::abort();

@@ -18,7 +18,7 @@ namespace {
 TEST(Options, ValuesLandInTheirFields) {
   auto parsed = parseOptions({"--headless", "--seed=7", "--window", "720x1280", "--ads", "nofill",
                               "--master-data-host", "127.0.0.1:8443", "--script", "-"});
-  ASSERT_TRUE(parsed.options) << parsed.error;
+  ASSERT_TRUE(parsed.options) << parsed.line.error;
   const AppOptions& o = *parsed.options;
   EXPECT_TRUE(o.headless);
   EXPECT_EQ(o.seed, 7u);
@@ -52,24 +52,30 @@ TEST(Options, RefusalsNameTheFlagAndTheReason) {
   for (const Case& c : cases) {
     auto parsed = parseOptions(c.args);
     EXPECT_FALSE(parsed.options) << c.args[0];
-    EXPECT_NE(parsed.error.find(c.flag), std::string::npos) << parsed.error;
-    EXPECT_NE(parsed.error.find(c.why), std::string::npos) << parsed.error;
+    EXPECT_NE(parsed.line.error.find(c.flag), std::string::npos) << parsed.line.error;
+    EXPECT_NE(parsed.line.error.find(c.why), std::string::npos) << parsed.line.error;
   }
 }
 
 TEST(Options, HelpGivesEveryOptionItsDefault) {
+  // One entry per flag: its first line, with the wrapped lines under it joined on.
   std::istringstream lines(usage());
-  int options = 0;
+  std::vector<std::string> entries;
   for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("  --", 0) != 0) continue;
-    ++options;
-    const std::string flag = line.substr(2, line.find(' ', 2) - 2);
-    if (flag == "--help" || flag == "--version") continue;
-    EXPECT_NE(line.find("(default: "), std::string::npos) << line;
-    // The flag that help lists is one the parser knows.
-    EXPECT_EQ(parseOptions({flag}).error.find("unknown option"), std::string::npos) << flag;
+    EXPECT_LE(line.size(), 80u) << line;
+    if (line.rfind("  -", 0) == 0)
+      entries.push_back(line);
+    else if (!entries.empty() && line.rfind("    ", 0) == 0)
+      entries.back() += " " + line.substr(line.find_first_not_of(' '));
   }
-  EXPECT_GE(options, 15);
+  for (const std::string& entry : entries) {
+    const std::string flag = entry.substr(2, entry.find(' ', 2) - 2);
+    if (flag == "-h," || flag == "-V,") continue;
+    EXPECT_NE(entry.find("(default: "), std::string::npos) << entry;
+    // The flag that help lists is one the parser knows.
+    EXPECT_EQ(parseOptions({flag}).line.error.find("unknown option"), std::string::npos) << flag;
+  }
+  EXPECT_GE(entries.size(), 17u);
 }
 
 TEST(Options, NamedFilesAndFoldersAreCheckedBeforeStartUp) {

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds the release preset, packs the .deb with CPack, checks its Depends against the libraries
-# the binaries load, installs it with dpkg (apt-get -f install for anything missing), runs the demo
-# script with the installed game against the installed data server, and removes the package again.
+# Builds the package preset (release, with dpkg-buildflags' hardening), packs the three .debs with
+# CPack (sorvane, sorvane-data, sorvane-devserver), runs lintian on each (no errors, no warnings)
+# and appstreamcli on the AppStream data, checks their Depends against the libraries the binaries
+# load, installs them with dpkg (apt-get -f install for anything missing), runs the demo script
+# with the installed game against the installed data server, and removes the packages again.
 # Exits non-zero on any failure. Needs root or sudo; runs of it wait for each other.
 #   tools/test_deb.sh        (SORVANE_DEB_BUILD_DIR picks the build folder; default build/release-pkg)
 set -euo pipefail
@@ -19,12 +21,27 @@ say() { echo "test_deb: $*"; }
 fail() { echo "test_deb: FAILED: $*" >&2; exit 1; }
 
 # --- build and pack ------------------------------------------------------------------------------
-cmake --preset release -B "$build" -DSORVANE_TESTS=OFF -DSORVANE_BENCH=OFF >/dev/null
+packages=(sorvane sorvane-data sorvane-devserver)
+cmake --preset package -B "$build" >/dev/null
 cmake --build "$build"
-rm -f "$build"/sorvane_*.deb
+rm -f "$build"/sorvane*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
-deb=$(ls "$build"/sorvane_*.deb)
-say "packed $(basename "$deb")"
+debs=()
+for p in "${packages[@]}"; do
+  deb=$(ls "$build/${p}_"*.deb 2>/dev/null) || fail "no package $p was packed"
+  debs+=("$deb")
+done
+say "packed $(cd "$build" && echo sorvane*.deb)"
+
+# --- lintian: no errors and no warnings; docs/maintainer.md lists the informational tags left ---
+command -v lintian >/dev/null || fail "lintian is not installed (tools/setup.sh installs it)"
+lintian --fail-on error,warning --display-info "${debs[@]}" >"$build/lintian.log" 2>&1 ||
+  { cat "$build/lintian.log" >&2; fail "lintian"; }
+grep -v "^running with root" "$build/lintian.log" | sed 's/^/test_deb: lintian: /' || true
+appstreamcli validate --no-net packaging/org.sorvane.Sorvane.metainfo.xml >"$build/appstream.log" 2>&1 ||
+  { cat "$build/appstream.log" >&2; fail "appstreamcli validate"; }
+grep -Eq "^[WE]:" "$build/appstream.log" && { cat "$build/appstream.log" >&2; fail "appstreamcli warned"; }
+say "lintian and appstreamcli are clean"
 
 # --- install, one run at a time (dpkg's database is the machine's) ------------------------------
 # The marker says an earlier run of this script installed the package, so a left-over install of
@@ -45,7 +62,7 @@ cleanup() {
     wait "$server" 2>/dev/null || true
   fi
   if [ "$installed" = 1 ]; then
-    "${as_root[@]}" dpkg -r sorvane >/dev/null || rc=1
+    "${as_root[@]}" dpkg -r "${packages[@]}" >/dev/null || rc=1
     "${as_root[@]}" rm -f "$marker"
   fi
   rm -rf "$work"
@@ -53,9 +70,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-if dpkg-query -W -f='${Status}' sorvane 2>/dev/null | grep -q "install ok installed" && [ ! -e "$marker" ]; then
-  fail "a sorvane package is already installed on this machine; remove it first (dpkg -r sorvane)"
-fi
+for p in "${packages[@]}"; do
+  if dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" && [ ! -e "$marker" ]; then
+    fail "a $p package is already installed on this machine; remove it first (dpkg -r $p)"
+  fi
+done
 
 # dpkg -i takes the database lock at once; another apt run may hold it for a while.
 "${as_root[@]}" touch "$marker"
@@ -63,7 +82,7 @@ installed=1
 export DEBIAN_FRONTEND=noninteractive
 dpkg_ok=0
 for _ in $(seq 1 30); do
-  if "${as_root[@]}" dpkg -i "$deb" >"$work/dpkg.log" 2>&1; then
+  if "${as_root[@]}" dpkg -i "${debs[@]}" >"$work/dpkg.log" 2>&1; then
     dpkg_ok=1
     break
   fi
@@ -76,21 +95,31 @@ if [ "$dpkg_ok" = 0 ]; then
   "${as_root[@]}" apt-get -f install -y -q -o DPkg::Lock::Timeout=120 >"$work/apt.log" 2>&1 ||
     { cat "$work/dpkg.log" "$work/apt.log" >&2; fail "apt-get -f install"; }
 fi
-dpkg-query -W -f='${Status}' sorvane | grep -q "install ok installed" || fail "the package is not installed"
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" | grep -q "install ok installed" || fail "$p is not installed"
+done
 say "installed"
 
 # --- the files are where the desktop and man look for them --------------------------------------
-for f in /usr/bin/sorvane /usr/bin/sorvane-devserver /usr/share/sorvane/Scenes/Main.json \
-  /usr/share/sorvane/Scripts/demo.script /usr/share/applications/sorvane.desktop \
+for f in /usr/games/sorvane /usr/bin/sorvane-devserver /usr/share/sorvane/Scenes/Main.json \
+  /usr/share/sorvane/Scripts/demo.script /usr/share/applications/org.sorvane.Sorvane.desktop \
+  /usr/share/metainfo/org.sorvane.Sorvane.metainfo.xml \
   /usr/share/icons/hicolor/64x64/apps/sorvane.png /usr/share/icons/hicolor/128x128/apps/sorvane.png \
   /usr/share/icons/hicolor/256x256/apps/sorvane.png /usr/share/man/man6/sorvane.6.gz \
-  /usr/share/man/man6/sorvane-devserver.6.gz /usr/lib/sorvane/sorvane-window.so; do
+  /usr/share/man/man1/sorvane-devserver.1.gz /usr/lib/games/sorvane/sorvane-window.so \
+  /usr/share/doc/sorvane/copyright /usr/share/doc/sorvane-data/copyright \
+  /usr/share/doc/sorvane-devserver/copyright; do
   [ -e "$f" ] || fail "missing $f"
 done
+# The installed AppStream data, as a software centre reads it.
+appstreamcli validate --no-net /usr/share/metainfo/org.sorvane.Sorvane.metainfo.xml >/dev/null ||
+  fail "the installed AppStream data does not validate"
 
 # --- every library the binaries load directly comes from a package in Depends ------------------
-depends=$(dpkg-query -W -f='${Depends}' sorvane | tr ',' '\n' | sed 's/^ *//; s/[ (].*//')
-for bin in /usr/bin/sorvane /usr/bin/sorvane-devserver /usr/lib/sorvane/sorvane-window.so; do
+depends_of() { dpkg-query -W -f='${Depends}' "$1" | tr ',' '\n' | sed 's/^ *//; s/[ (].*//'; }
+for bin in /usr/games/sorvane /usr/bin/sorvane-devserver /usr/lib/games/sorvane/sorvane-window.so; do
+  owner=$(dpkg -S "$bin" | cut -d: -f1)
+  depends=$(depends_of "$owner")
   for soname in $(readelf -d "$bin" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
     path=$(ldd "$bin" | awk -v s="$soname" '$1 == s { print $3 }')
     if [ -z "$path" ] || [ ! -e "$path" ]; then fail "$bin: $soname is not found"; fi
@@ -99,12 +128,30 @@ for bin in /usr/bin/sorvane /usr/bin/sorvane-devserver /usr/lib/sorvane/sorvane-
       pkg=$(dpkg -S "$p" 2>/dev/null | head -n 1 | cut -d: -f1) && [ -n "$pkg" ] && break
     done
     [ -n "$pkg" ] || fail "$bin: no package owns $path"
-    grep -qx "$pkg" <<<"$depends" || fail "$bin needs $soname from $pkg, which Depends does not list"
+    grep -qx "$pkg" <<<"$depends" || fail "$bin needs $soname from $pkg, which $owner's Depends does not list"
   done
 done
-# libcurl is loaded at run time, so no binary names it.
-grep -qx libcurl4 <<<"$depends" || fail "Depends does not list libcurl4"
+# libcurl is loaded at run time, so no binary names it; both programs read the data package.
+grep -qx libcurl4 <<<"$(depends_of sorvane)" || fail "sorvane's Depends does not list libcurl4"
+for p in sorvane sorvane-devserver; do
+  grep -qx sorvane-data <<<"$(depends_of $p)" || fail "$p's Depends does not list sorvane-data"
+done
 say "Depends covers every library the binaries load"
+
+# --- both installed programs answer -V and refuse an unknown flag the same way -----------------
+for prog in /usr/games/sorvane /usr/bin/sorvane-devserver; do
+  "$prog" -V | grep -q "^$(basename "$prog") [0-9]" || fail "$prog -V"
+  rc=0
+  "$prog" --no-such-flag >/dev/null 2>"$work/refusal" || rc=$?
+  [ "$rc" -eq 2 ] && [ "$(wc -l <"$work/refusal")" -eq 1 ] || fail "$prog --no-such-flag: exit $rc"
+done
+
+# --- the installed window module loads from /usr/lib/games/sorvane (a screenshot needs it) ------
+printf 'frames 2\nscreenshot installed\n' |
+  /usr/games/sorvane --headless --script - --data-dir "$work/shot" --screenshot-dir "$work" \
+    >"$work/shot.out" 2>"$work/shot.err" || { tail -n 5 "$work/shot.err" >&2; fail "screenshot"; }
+[ -s "$work/installed.png" ] || { tail -n 5 "$work/shot.err" >&2; fail "the installed game took no screenshot"; }
+say "the installed game loads its window module"
 
 # --- the installed game plays the demo against the installed data server ------------------------
 /usr/bin/sorvane-devserver --port 0 --data-dir "$work/server" >"$work/server.out" 2>"$work/server.err" &
@@ -123,7 +170,7 @@ esac
 url=${line#listening https://}
 host=${url%% *}
 ca=${line##*ca=}
-game=(/usr/bin/sorvane --headless --script /usr/share/sorvane/Scripts/demo.script
+game=(/usr/games/sorvane --headless --script /usr/share/sorvane/Scripts/demo.script
   --master-data-host "$host" --ca-file "$ca" --data-dir "$work/data" --screenshot-dir "$work")
 # Where strace is there, also check that the assets were read from the package, not a build tree.
 tracer=()

@@ -2,21 +2,73 @@
 #include <signal.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <string>
 
+#include "app/command_line.h"
+#include "tools/devserver/ad_image.h"
 #include "tools/devserver/dev_server.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: sorvane-devserver [--port N] [--data-dir DIR] [--master-data FILE] [--assets DIR]\n"
-    "                         [--fault none|hang|status:CODE|empty|truncate|garbage|delay:MS]\n";
+using sorvane::devserver::DevServerOptions;
+using sorvane::devserver::Fault;
 
-int usage(const std::string& problem) {
-  std::fprintf(stderr, "sorvane-devserver: %s\n%s", problem.c_str(), kUsage);
-  return 2;
+struct ServerCommandLine {
+  DevServerOptions server;
+  std::string write_image;  // set: write the cross-promotion image there and exit
+};
+
+std::vector<sorvane::Flag> flags(ServerCommandLine& c) {
+  DevServerOptions& o = c.server;
+  auto take = [](std::string& field) {
+    return [&field](const std::string& v) {
+      field = v;
+      return std::string();
+    };
+  };
+  return {
+      {"--port", "N", "the port on 127.0.0.1 to listen on; 0 takes a free one (default: 0)",
+       [&o](const std::string& v) {
+         long long port;
+         auto e = sorvane::parseWholeNumber(v, 0, 65535, port);
+         o.port = static_cast<int>(port);
+         return e;
+       }},
+      {"--data-dir", "DIR",
+       "where the certificates are kept (default: $XDG_DATA_HOME/sorvane-devserver or "
+       "~/.local/share/sorvane-devserver)",
+       take(o.data_dir)},
+      {"--master-data", "FILE",
+       "serve this master-data document (default: the one in the assets folder)",
+       take(o.master_data)},
+      {"--assets", "DIR",
+       "the game's assets folder (default: PREFIX/share/sorvane, then the source tree's)",
+       take(o.assets_dir)},
+      {"--fault", "F",
+       "answer every request with a fault: none, hang, status:CODE, empty, truncate, garbage "
+       "or delay:MS (default: none)",
+       [&o](const std::string& v) {
+         auto fault = Fault::parse(v);
+         if (!fault) return "unknown fault \"" + v + "\"";
+         o.fault = *fault;
+         return std::string();
+       }},
+      {"--write-image", "FILE",
+       "write the cross-promotion image (PNG) to FILE for a static server, then exit "
+       "(default: serve)",
+       take(c.write_image)},
+  };
+}
+
+std::string usage() {
+  ServerCommandLine unused;
+  return sorvane::helpText("sorvane-devserver [options]", flags(unused),
+                           "When it is ready it prints one line, \"listening "
+                           "https://127.0.0.1:PORT ca=PATH\"; give PATH to the game as --ca-file. "
+                           "It stops on SIGTERM or SIGINT.");
 }
 
 // An installed server finds the game's assets beside it (share/sorvane); a build tree falls back
@@ -29,43 +81,29 @@ std::string installedAssets() {
   return std::filesystem::exists(share / "Server", ec) ? share.string() : std::string();
 }
 
+int writeImage(const std::string& path) {
+  const std::string png = sorvane::devserver::makeAdImagePng();
+  std::ofstream out(path, std::ios::binary);
+  if (png.empty() || !out.write(png.data(), static_cast<std::streamsize>(png.size())) ||
+      !out.flush()) {
+    std::fprintf(stderr, "sorvane-devserver: cannot write the image to %s\n", path.c_str());
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   using sorvane::devserver::DevServer;
-  using sorvane::devserver::DevServerOptions;
-  using sorvane::devserver::Fault;
 
-  DevServerOptions options;
-  for (int i = 1; i < argc; ++i) {
-    const std::string flag = argv[i];
-    if (flag == "--help" || flag == "-h") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-    if (flag != "--port" && flag != "--data-dir" && flag != "--master-data" && flag != "--assets" &&
-        flag != "--fault")
-      return usage("unknown flag " + flag);
-    if (i + 1 >= argc) return usage(flag + " needs a value");
-    const std::string value = argv[++i];
-    if (flag == "--port") {
-      char* end = nullptr;
-      const long port = std::strtol(value.c_str(), &end, 10);
-      if (value.empty() || *end != '\0' || port < 0 || port > 65535)
-        return usage("bad port " + value);
-      options.port = static_cast<int>(port);
-    } else if (flag == "--data-dir") {
-      options.data_dir = value;
-    } else if (flag == "--master-data") {
-      options.master_data = value;
-    } else if (flag == "--assets") {
-      options.assets_dir = value;
-    } else if (auto fault = Fault::parse(value)) {
-      options.fault = *fault;
-    } else {
-      return usage("bad fault " + value);
-    }
-  }
+  ServerCommandLine command_line;
+  const auto parsed = sorvane::parseCommandLine(flags(command_line), {argv + 1, argv + argc});
+  if (auto status =
+          sorvane::answerCommandLine(parsed, "sorvane-devserver", usage(), std::cout, std::cerr))
+    return *status;
+  if (!command_line.write_image.empty()) return writeImage(command_line.write_image);
+  DevServerOptions& options = command_line.server;
 
   // The signals are taken by sigwait below; blocked before the server's threads start, so none of
   // them is interrupted by one.

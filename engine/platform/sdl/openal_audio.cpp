@@ -4,8 +4,12 @@
 #include <AL/alc.h>
 #include <sndfile.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 
 namespace sorvane {
 
@@ -18,10 +22,39 @@ ALCcontext* ctx(void* p) {
   return static_cast<ALCcontext*>(p);
 }
 
+// Opens the default device with standard error caught meanwhile: without a sound card ALSA and
+// OpenAL Soft print a dozen lines of their own there, where the caller's one line says it all.
+// Other lines written meanwhile are passed on. OpenAL Soft's ALSOFT_LOGFILE still gets its log.
+ALCdevice* openDeviceQuietly() {
+#ifdef __EMSCRIPTEN__
+  return alcOpenDevice(nullptr);  // the browser's audio prints nothing of its own
+#else
+  std::FILE* caught = std::tmpfile();
+  const int saved = caught ? dup(STDERR_FILENO) : -1;
+  if (saved < 0) {
+    if (caught) std::fclose(caught);
+    return alcOpenDevice(nullptr);
+  }
+  std::fflush(stderr);
+  dup2(fileno(caught), STDERR_FILENO);
+  ALCdevice* d = alcOpenDevice(nullptr);
+  std::fflush(stderr);
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+  std::rewind(caught);
+  char line[1024];
+  while (std::fgets(line, sizeof line, caught))
+    if (std::strncmp(line, "ALSA lib ", 9) != 0 && std::strncmp(line, "AL lib: ", 8) != 0)
+      std::fputs(line, stderr);
+  std::fclose(caught);
+  return d;
+#endif
+}
+
 }  // namespace
 
 std::unique_ptr<OpenAlAudio> OpenAlAudio::open(std::string& why) {
-  ALCdevice* d = alcOpenDevice(nullptr);
+  ALCdevice* d = openDeviceQuietly();
   if (!d) {
     why = "no OpenAL output device";
     return nullptr;
