@@ -55,7 +55,7 @@ TEST(LogConsole, VerboseFlagReachesTheWorld) {
     std::vector<std::string> args = {"--headless"};
     if (verbose) args.push_back("--verbose");
     const ParsedOptions parsed = parseOptions(args);
-    ASSERT_TRUE(parsed.options) << parsed.error;
+    ASSERT_TRUE(parsed.options) << parsed.line.error;
     EXPECT_EQ(makeWorldOptions(*parsed.options, ".").verbose_log, verbose);
   }
 }
