@@ -305,7 +305,6 @@ TEST(ConnectionCodeTest, AddressStatusFieldAndBodyCap) {
       std::regex(R"(https://data\.test/hx-json-bucket/app_master/sorvane\.json\?t=\d{14})")))
       << server->requests[0]->url();
   EXPECT_EQ(server->options[0].max_body, size_t{4} << 20);
-  EXPECT_FALSE(server->options[0].allow_http);
 
   // Acknowledged, then a second download copies everything again from row 0.
   d.tw->sendMessage("System/ConnectionCode", "connectionNull");

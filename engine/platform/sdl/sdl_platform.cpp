@@ -60,6 +60,11 @@ void SdlPlatform::share(const std::string& text, const std::string& url) {
   toast_since_ = Clock::now();
 }
 
+void SdlPlatform::showNotice(const std::string& text) {
+  toast_ = text;
+  toast_since_ = Clock::now();
+}
+
 float SdlPlatform::toastAlpha() const {
   if (toast_.empty()) return 0;
   const double t = std::chrono::duration<double>(Clock::now() - toast_since_).count();

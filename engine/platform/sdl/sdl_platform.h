@@ -28,6 +28,7 @@ class SdlPlatform : public Platform {
   void openURL(const std::string& url) override;
   void share(const std::string& text, const std::string& url) override;
   bool isInternetReachable() override;
+  void showNotice(const std::string& text) override;
 
   void setScreenSize(Vec2 size) { screen_ = size; }
   // Logs through the world's log from now on, starting with the line about the audio device.

@@ -95,6 +95,11 @@ void WebPlatform::share(const std::string& text, const std::string& url) {
   }
 }
 
+void WebPlatform::showNotice(const std::string& text) {
+  toast_ = text;
+  toast_since_ms_ = emscripten_get_now();
+}
+
 float WebPlatform::toastAlpha() const {
   if (toast_.empty()) return 0;
   const double t = emscripten_get_now() - toast_since_ms_;

@@ -24,6 +24,7 @@ class WebPlatform : public Platform {
   AudioDevice& audio() override { return device_ ? *device_ : silent_; }
   void openURL(const std::string& url) override;
   void share(const std::string& text, const std::string& url) override;
+  void showNotice(const std::string& text) override;
   bool isInternetReachable() override;
 
   void setScreenSize(Vec2 size) { screen_ = size; }
