@@ -285,7 +285,7 @@ TEST(ConnectionCodeTest, DocumentsAreCopiedUpToTheirFirstFault) {
     d.data->DATA_STAGE_TABLE[12] = "filled";  // element0.STEP9, to see a null clear it
     EXPECT_EQ(d.run(), c.status);
     // Every answer without a transport error is logged whole, valid or not.
-    EXPECT_EQ(d.log().count("--->" + server->body), 1);
+    EXPECT_EQ(d.log().count("--->" + escapeControls(server->body)), 1);
     c.check(*d.data);
     ASSERT_EQ(server->requests.size(), 1u);
     EXPECT_TRUE(server->requests[0]->disposed);
@@ -459,7 +459,7 @@ DevServer* ConnectionOverHttpsTest::server_ = nullptr;
 TEST_F(ConnectionOverHttpsTest, TheShippedDocumentMakesEveryStepWinnable) {
   Download d(real());
   EXPECT_EQ(d.run(), kSuccess);
-  EXPECT_EQ(d.log().count("--->" + shippedText()), 1);
+  EXPECT_EQ(d.log().count("--->" + escapeControls(shippedText())), 1);
   expectEveryStepWinnable(*d.data);
   EXPECT_EQ(d.data->NORMAL_RECTANGLE_PERCENT, "40,20,40");
   const auto targets = server_->requests();
