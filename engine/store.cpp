@@ -313,14 +313,15 @@ bool KeyValueStore::commit() {
   fs::path target(path_);
   fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
   fs::create_directories(dir, ec);
-  // A name of this write's own: another writer's truncating open can never reach the file that
-  // is renamed into place, nor can a link planted at a fixed name redirect the write.
+  // A name of this write's own (made with O_EXCL, readable by the player only): another writer's
+  // truncating open can never reach the file that is renamed into place, nor can a link planted
+  // at a fixed name redirect the write.
   std::string tmp = path_ + kTempInfix + "XXXXXX";
   const std::string text = serialize(values_);
   int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
   // The new file reaches the disk before it replaces the old one, so not even a power cut can
   // leave an empty or half-written save behind the rename.
-  bool ok = fd >= 0 && ::fchmod(fd, 0644) == 0 && writeAll(fd, text) && ::fsync(fd) == 0;
+  bool ok = fd >= 0 && writeAll(fd, text) && ::fsync(fd) == 0;
   const int err = errno;
   if (fd >= 0) ok = (::close(fd) == 0) && ok;
   if (ok) ok = ::rename(tmp.c_str(), path_.c_str()) == 0;

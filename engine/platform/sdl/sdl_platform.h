@@ -47,6 +47,7 @@ class SdlPlatform : public Platform {
   std::vector<pid_t> openers_;
   std::string toast_;
   Clock::time_point toast_since_{};
+  double toast_seconds_ = 0;
   Clock::time_point reach_checked_{};
   bool reachable_ = false;
   bool reach_known_ = false;

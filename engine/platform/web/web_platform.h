@@ -40,6 +40,7 @@ class WebPlatform : public Platform {
   Log* log_ = nullptr;
   std::string toast_;
   double toast_since_ms_ = 0;
+  double toast_ms_ = 0;
 };
 
 }  // namespace sorvane
