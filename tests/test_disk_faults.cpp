@@ -202,6 +202,7 @@ TEST(DiskFaults, ARefusedWriteNeverCostsTheLastCompleteSave) {
       {"a folder that takes no new file",
        [](const std::string& dir) {
          ::chmod(dir.c_str(), 0555);  // the new save has nowhere to go
+         ::chmod((dir + "/save.store").c_str(), 0644);  // and the old one is readable
          if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
          return dir;
        },
