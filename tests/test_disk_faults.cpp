@@ -201,7 +201,7 @@ TEST(DiskFaults, ARefusedWriteNeverCostsTheLastCompleteSave) {
        true, true},
       {"a folder that takes no new file",
        [](const std::string& dir) {
-         ::chmod(dir.c_str(), 0555);  // the new save has nowhere to go
+         ::chmod(dir.c_str(), 0555);                    // the new save has nowhere to go
          ::chmod((dir + "/save.store").c_str(), 0644);  // and the old one is readable
          if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
          return dir;
@@ -241,12 +241,11 @@ TEST(DiskFaults, ARefusedWriteNeverCostsTheLastCompleteSave) {
       Log& log = g.tw->log();
       int refusals = 0;  // said once, not once a frame
       for (const auto& l : log.lines()) refusals += l.text.rfind("store: could not save", 0) == 0;
-      const bool ok = refusals == 1 &&
-                      g.tw.platform.notices ==
-                          std::vector<std::string>{"The game cannot save right now."} &&
-                      log.contains(c.had_save ? "=== CONTINUE DATA ===" : "=== RESET DATA ===") &&
-                      g.main->main_state == MPC::STATE_RESOURCE &&
-                      g.main->data_step[0] == (c.had_save ? 5 : 0);
+      const bool ok =
+          refusals == 1 &&
+          g.tw.platform.notices == std::vector<std::string>{"The game cannot save right now."} &&
+          log.contains(c.had_save ? "=== CONTINUE DATA ===" : "=== RESET DATA ===") &&
+          g.main->main_state == MPC::STATE_RESOURCE && g.main->data_step[0] == (c.had_save ? 5 : 0);
       if (!ok)
         for (const auto& l : log.lines())
           if (l.level != Log::Level::Info) std::cerr << l.text << "\n";
