@@ -15,20 +15,10 @@
 #include "engine/renderables.h"
 #include "engine/settings.h"
 #include "engine/texture.h"
+#include "engine/url.h"
 #include "engine/world.h"
 
 namespace sorvane {
-
-namespace {
-
-bool isWebUrl(const std::string& url) {
-  std::string head = url.substr(0, 8);
-  std::transform(head.begin(), head.end(), head.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return head.rfind("https://", 0) == 0 || head.rfind("http://", 0) == 0;
-}
-
-}  // namespace
 
 void AdManager::describe(ClassBuilder<AdManager>& c) {
   c.method("SendAdRequest", &AdManager::SendAdRequest);
@@ -194,13 +184,12 @@ void AdManager::dropImage(const std::string& why) {
 Routine AdManager::ShowAd() {
   adClicked = false;
   const std::string url = interstitialAdImageUrl.value_or("");
-  if (!isWebUrl(url)) {
-    dropImage("image address refused (only http and https)");
+  if (!isHttpsUrl(url)) {
+    dropImage("image address refused (only https)");
     co_return;
   }
   HttpOptions options;
   options.max_body = MAX_IMAGE_BYTES;
-  options.allow_http = true;
   options.picture_max_side = MAX_IMAGE_SIDE;  // decoded off the game's thread
   std::shared_ptr<HttpRequest> www = world().http().get(url, options);
   const double started = world().time().realtimeSinceStartup;

@@ -70,7 +70,6 @@ void NetworkManager::stateConnect() {
                           "&interstitial_registration_id=" + head.regId.value_or("");
   HttpOptions options;
   options.max_body = MAX_ANSWER;
-  options.allow_http = true;  // http or https; the transfer layer refuses every other scheme
   m_pWWW = world_.http().get(url, options);
   m_fTime = world_.time().realtimeSinceStartup;
   m_nState = STATE_CONNECT_WAIT;

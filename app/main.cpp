@@ -5,6 +5,7 @@
 #endif
 
 #include "app/app.h"
+#include "app/data_folder_lock.h"
 #include "engine/curl_library.h"
 #include "engine/http.h"
 
@@ -30,6 +31,8 @@ int main(int argc, char** argv) {
   }
   const std::string assets = findAssetsDir(o, argv[0]);
   WorldOptions wo = makeWorldOptions(o, assets);
+  DataFolderLock lock;  // held until the game ends
+  if (const int status = lockDataFolder(lock, wo.data_dir)) return status;
 #ifdef __EMSCRIPTEN__
   // The browser's fetch carries the transfers (the world's default there).
   if (o.headless) return runHeadless(o, std::move(wo), [] {});

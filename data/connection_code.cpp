@@ -39,7 +39,7 @@ Routine ConnectionCode::connectionDataTable() {
     ParseResult parsed = parseJson(text);
     DataCode* data = world().findComponent<DataCode>();
     if (!data) world().log().warning("ConnectionCode: no DataCode in the scene");
-    ok = parsed.value && data && copyMasterData(*parsed.value, *data);
+    ok = parsed.value && data && copyMasterData(*parsed.value, *data, &world().log());
   }
   connection_status = ok ? CONNECTION_SUCCESS : CONNECTION_ERROR;
 

@@ -1,7 +1,12 @@
 #include "engine/analytics.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
-#include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/log.h"
@@ -21,15 +26,28 @@ void Analytics::event(const std::string& source, const std::string& name, const 
   line.set("values", values);
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ec);
-  std::FILE* f = std::fopen(path_.c_str(), "a");
-  if (!f) {
-    if (!warned_) log_.warning("analytics: cannot append to " + path_);
+  // Appended to only when it is a plain file of its own: never through a symlink, never blocked
+  // on a FIFO.
+  const int fd = ::open(path_.c_str(),
+                        O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+  struct stat st {};
+  const bool regular = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (!regular) {
+    if (!warned_)
+      log_.warning("analytics: cannot append to " + path_ + " (" +
+                   (fd < 0 ? std::string(std::strerror(errno)) : "not a regular file") +
+                   "); events are not kept");
     warned_ = true;
+    if (fd >= 0) ::close(fd);
     return;
   }
-  std::string text = line.dump() + "\n";
-  std::fwrite(text.data(), 1, text.size(), f);
-  std::fclose(f);
+  const std::string text = line.dump() + "\n";
+  // One write of the whole line, so lines of the game and of the stand-ins never interleave.
+  if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()) && !warned_) {
+    log_.warning("analytics: cannot append to " + path_ + ": " + std::strerror(errno));
+    warned_ = true;
+  }
+  ::close(fd);
 }
 
 }  // namespace sorvane

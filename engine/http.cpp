@@ -151,8 +151,7 @@ bool CurlRequest::begin(const CurlApi& api, CURLM* multi, const std::string& ca_
   // The scheme and trust settings must all take: the libcurl found at run time may be older than
   // the one built against, and one that refuses them would fetch without them.
   const bool safe =
-      api.easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, options_.allow_http ? "http,https" : "https") ==
-          CURLE_OK &&
+      api.easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "https") == CURLE_OK &&
       // A redirect never downgrades to plain http, whatever the first URL was allowed to be.
       api.easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "https") == CURLE_OK &&
       api.easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&

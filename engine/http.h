@@ -15,8 +15,7 @@ class Log;
 struct Texture;
 
 struct HttpOptions {
-  size_t max_body = 4u << 20;  // bytes; a longer body ends the transfer with an error
-  bool allow_http = false;     // plain http only where a caller explicitly allows it
+  size_t max_body = 4u << 20;  // bytes; a longer body ends the transfer with an error (https only)
   long timeout_ms = 0;         // 0: none (callers run their own time-out watchers)
   // Above 0: the body is a PNG no larger than this on a side, decoded off the game's thread before
   // the transfer counts as done (picture()); a body that is no such picture is the error.

@@ -9,6 +9,10 @@
 
 namespace sorvane {
 
+// The text with every control character written out ("\\x1b", "\\r", "\\n", "\\t", "\\u0085"), so
+// a server's text can neither forge a log line nor drive the terminal.
+std::string escapeControls(std::string_view text);
+
 class Log {
  public:
   enum class Level { Info, Warning, Error };

@@ -1,6 +1,7 @@
 #include "engine/store.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,7 +10,6 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 
 #include "engine/log.h"
 
@@ -20,6 +20,10 @@ namespace {
 constexpr std::string_view kHeader = "sorvane-store 1\n";
 // A save is a few hundred bytes; a file anywhere near this is not one.
 constexpr uintmax_t kMaxFileBytes = 1u << 20;
+// Names tried for a copy set aside within one second before the aside gives up.
+constexpr unsigned kMaxAsideNames = 1u << 20;
+// A save's temporary files are "<save>.tmp-" and six characters of mkstemp's.
+constexpr const char* kTempInfix = ".tmp-";
 
 uint32_t fnv1a(std::string_view s) {
   uint32_t h = 2166136261u;
@@ -145,37 +149,108 @@ bool KeyValueStore::parse(std::string_view text,
 void KeyValueStore::load() {
   values_.clear();
   dirty_ = false;
+  saving_ = true;
   if (path_.empty()) return;
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::file_status st = fs::status(path_, ec);
-  if (!fs::exists(st)) return;  // a first launch (or a data path that cannot hold files)
+  removeStaleTemporaries();
+  // Never through a symlink, never waiting on a FIFO: what is there is looked at, not followed.
+  const int fd = ::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) return;  // a first launch, or no folder
   std::string why;
-  if (!fs::is_regular_file(st)) {
+  if (fd < 0 && errno != ELOOP) {
+    // Permission denied and the like: the file may be perfectly good, so it stays where it is
+    // and nothing is saved over it.
+    keepInPlace(std::strerror(errno));
+    return;
+  }
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     why = "not a regular file";
-  } else if (const uintmax_t size = fs::file_size(path_, ec); !ec && size > kMaxFileBytes) {
-    why = "too large: " + std::to_string(size) + " bytes";  // never read in whole
+  } else if (static_cast<uintmax_t>(st.st_size) > kMaxFileBytes) {
+    why = "too large: " + std::to_string(st.st_size) + " bytes";  // never read in whole
   } else {
     // Read at most one byte past the cap, whatever the size said a moment ago.
-    std::ifstream in(path_, std::ios::binary);
     std::string text(kMaxFileBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
-    if (!in.eof() || in.bad())
-      why = text.size() > kMaxFileBytes ? "too large" : "cannot be read";
+    size_t got = 0;
+    int err = 0;
+    while (got < text.size()) {
+      const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) err = errno;
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+    text.resize(got);
+    if (err) {
+      ::close(fd);
+      keepInPlace(std::strerror(err));
+      return;
+    }
+    if (text.size() > kMaxFileBytes)
+      why = "too large";
     else if (!parse(text, values_))
       why = text.empty() ? "empty" : "not one complete save";
   }
+  if (fd >= 0) ::close(fd);
   if (why.empty()) return;
   values_.clear();
-  // Keep the unreadable file for a person to look at, never over an earlier one; start empty.
+  setAside(why);
+}
+
+// Keeps the unreadable file for a person to look at, never over an earlier one, and starts empty.
+// When no free name can be taken, the file stays where it is and nothing is saved over it.
+void KeyValueStore::setAside(const std::string& why) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
   const std::string stem = path_ + ".unreadable-" + std::to_string(std::time(nullptr));
   std::string aside = stem;
-  for (int n = 1; fs::exists(fs::symlink_status(aside, ec)) && n < 1000; ++n)
+  for (unsigned n = 1; fs::exists(fs::symlink_status(aside, ec)); ++n) {
+    if (n == kMaxAsideNames) {
+      log_.warning("store: " + path_ + " is unreadable (" + why +
+                   "), and no free name is left to move it aside; it stays, and this game is "
+                   "not saved");
+      stopSaving("The game cannot save right now.");
+      return;
+    }
     aside = stem + "-" + std::to_string(n);
+  }
   fs::rename(path_, aside, ec);
+  if (ec) {
+    log_.warning("store: " + path_ + " is unreadable (" + why + "); moving it aside to " + aside +
+                 " failed: " + ec.message() + "; it stays, and this game is not saved");
+    stopSaving("The game cannot save right now.");
+    return;
+  }
   log_.warning("store: " + path_ + " is unreadable; moved aside to " + aside + " (" + why +
-               (ec ? "; the move failed: " + ec.message() : "") + "); starting empty");
+               "); starting empty");
+  notice_ = "Your saved game could not be read. A copy was kept.";
+}
+
+void KeyValueStore::keepInPlace(const std::string& why) {
+  log_.warning("store: " + path_ + " cannot be opened (" + why +
+               "); it is kept as it is, and this game is not saved");
+  stopSaving("Your saved game could not be opened. This game will not be saved.");
+}
+
+void KeyValueStore::stopSaving(std::string notice) {
+  values_.clear();
+  saving_ = false;
+  notice_ = std::move(notice);
+}
+
+// A temporary file left by a process killed in the middle of a save. The folder is one running
+// game's own, so none of them is being written.
+void KeyValueStore::removeStaleTemporaries() {
+  namespace fs = std::filesystem;
+  const fs::path target(path_);
+  const std::string prefix = target.filename().string() + kTempInfix;
+  std::error_code ec;
+  fs::directory_iterator it(target.has_parent_path() ? target.parent_path() : fs::path("."), ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
+        it->is_regular_file(ec))
+      fs::remove(it->path(), ec);
+  }
 }
 
 void KeyValueStore::reload() {
@@ -232,14 +307,18 @@ bool KeyValueStore::commit() {
     dirty_ = false;
     return true;
   }
+  if (!saving_) return false;  // the file that is there is kept; said once, when it was found
   namespace fs = std::filesystem;
   std::error_code ec;
   fs::path target(path_);
   fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
   fs::create_directories(dir, ec);
-  const std::string tmp = path_ + ".tmp";
+  // A name of this write's own (made with O_EXCL, readable by the player only): another writer's
+  // truncating open can never reach the file that is renamed into place, nor can a link planted
+  // at a fixed name redirect the write.
+  std::string tmp = path_ + kTempInfix + "XXXXXX";
   const std::string text = serialize(values_);
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
   // The new file reaches the disk before it replaces the old one, so not even a power cut can
   // leave an empty or half-written save behind the rename.
   bool ok = fd >= 0 && writeAll(fd, text) && ::fsync(fd) == 0;
@@ -247,10 +326,12 @@ bool KeyValueStore::commit() {
   if (fd >= 0) ok = (::close(fd) == 0) && ok;
   if (ok) ok = ::rename(tmp.c_str(), path_.c_str()) == 0;
   if (!ok) {
-    ::unlink(tmp.c_str());
-    if (!failing_)
+    if (fd >= 0) ::unlink(tmp.c_str());
+    if (!failing_) {
       log_.warning("store: could not save " + path_ + ": " + std::strerror(err ? err : errno) +
                    "; the previous save is kept");
+      notice_ = "The game cannot save right now.";
+    }
     failing_ = true;
     return false;  // stays dirty: the next frame tries again
   }
@@ -268,7 +349,7 @@ bool KeyValueStore::sync() {
   const fs::path target(path_);
   const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
   bool ok = false;
-  int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = ::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd >= 0) {
     ok = ::fsync(fd) == 0;
     ::close(fd);

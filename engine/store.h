@@ -1,12 +1,13 @@
 // The persistent key-value store of ints and floats. Writes are buffered and committed atomically
-// (temporary file, fsync, rename), so a crash at any instant leaves the old or the new complete
-// set on disk; sync() also makes the rename itself durable (fsync of the folder), which the world
-// does on pause and quit.
+// (a temporary file of the write's own, fsync, rename), so a crash at any instant leaves the old or
+// the new complete set on disk; sync() also makes the rename itself durable (fsync of the folder),
+// which the world does on pause and quit.
 #pragma once
 
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 namespace sorvane {
@@ -31,6 +32,11 @@ class KeyValueStore {
   bool sync();    // commits, then waits until what was committed is on the disk itself
   void reload();  // reads the file again, dropping uncommitted changes
 
+  // What the player should be told about the save since the last call ("" when nothing): a file
+  // set aside, a file kept but not saved over, a disk that refuses the save.
+  std::string takeNotice() { return std::exchange(notice_, {}); }
+  bool saving() const { return saving_; }  // false: a file that could not be read is kept as is
+
   const std::string& path() const { return path_; }
   size_t size() const { return values_.size(); }
 
@@ -42,12 +48,18 @@ class KeyValueStore {
 
  private:
   void load();
+  void setAside(const std::string& why);
+  void keepInPlace(const std::string& why);
+  void stopSaving(std::string notice);
+  void removeStaleTemporaries();
   std::string path_;
   Log& log_;
   std::map<std::string, std::variant<int, float>, std::less<>> values_;
   bool dirty_ = false;
   bool failing_ = false;   // the last commit failed; log again only once it works
   bool unsynced_ = false;  // committed since the last sync()
+  bool saving_ = true;     // false while a file that could not be read is kept in place
+  std::string notice_;
 };
 
 }  // namespace sorvane

@@ -14,6 +14,7 @@
 #include "engine/resources.h"
 #include "engine/scheduler.h"
 #include "engine/store.h"
+#include "engine/url.h"
 
 namespace sorvane {
 
@@ -41,6 +42,16 @@ World::World(const ComponentRegistry& registry, Platform& platform, WorldOptions
 #endif
   if (!options_.ca_file.empty()) http_->setCaFile(options_.ca_file);
   analytics_ = std::make_unique<Analytics>(data.empty() ? "" : data + "/analytics.jsonl", *log_);
+  passOnStoreNotice();
+}
+
+// The player hears of a save set aside or refused on screen, not only in the log.
+void World::passOnStoreNotice() {
+  std::string text = store_->takeNotice();
+  if (text.empty()) return;
+  log_->info("notice: " + text);
+  platform_.showNotice(text);
+  notice_ = std::move(text);
 }
 
 World::~World() {
@@ -372,6 +383,7 @@ void World::step(double real_dt) {
 
   flushDestroyed();
   store_->commit();
+  passOnStoreNotice();
 }
 
 void World::callPauseHooks(bool paused) {
@@ -385,6 +397,7 @@ void World::pause(bool paused) {
   callPauseHooks(paused);
   // A paused app may be killed without another word: the save goes all the way to the disk.
   store_->sync();
+  passOnStoreNotice();
 }
 
 void World::quit() {
@@ -447,15 +460,8 @@ float World::randomValue() {
 }
 
 bool World::openURL(const std::string& url) {
-  auto lower = url.substr(0, 8);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return std::tolower(c); });
-  if (lower.rfind("https://", 0) != 0 && lower.rfind("http://", 0) != 0) {
-    log_->warning("open URL refused (only http and https): \"" + url + "\"");
-    return false;
-  }
-  if (url.find_first_of(std::string("\0\r\n", 3)) != std::string::npos) {
-    log_->warning("open URL refused (control characters)");
+  if (const std::string why = whyNotOpenable(url); !why.empty()) {
+    log_->warning("open URL refused (" + why + "): \"" + withoutUserInfo(url) + "\"");
     return false;
   }
   platform_.openURL(url);
@@ -469,6 +475,7 @@ Value World::dumpFields() const {
   out.set("Engine.frame", static_cast<int64_t>(time_.frameCount));
   out.set("Engine.time", time_.time);
   out.set("Engine.time_scale", static_cast<double>(time_.timeScale));
+  out.set("Engine.notice", notice_);
   std::vector<const ClassInfo*> seen;
   for (Component* c : components_) {
     const ClassInfo& info = c->classInfo();
@@ -506,6 +513,7 @@ std::optional<Value> World::fieldValue(std::string_view name) const {
   if (name == "Engine.frame") return Value(static_cast<int64_t>(time_.frameCount));
   if (name == "Engine.time") return Value(time_.time);
   if (name == "Engine.time_scale") return Value(static_cast<double>(time_.timeScale));
+  if (name == "Engine.notice") return Value(notice_);
   const size_t dot = name.find('.');
   if (dot == std::string_view::npos) return std::nullopt;
   const std::string_view cls = name.substr(0, dot), member = name.substr(dot + 1);

@@ -125,7 +125,8 @@ class World {
   int randomRange(int min, int max_exclusive);  // min when the range is empty
   float randomValue();                          // 0..1
 
-  // Opens http and https URLs through the platform; anything else is logged and dropped.
+  // Opens a URL through the platform when engine/url.h's rules allow it; anything else is logged
+  // and dropped.
   bool openURL(const std::string& url);
 
   // --- Automation ---
@@ -148,6 +149,7 @@ class World {
   std::vector<Component*> hookOrder();
   std::vector<Component*> frameOrder();  // hookOrder() less classes without per-frame hooks
   void callPauseHooks(bool paused);
+  void passOnStoreNotice();
 
   const ComponentRegistry& registry_;
   Platform& platform_;
@@ -172,6 +174,7 @@ class World {
   std::map<std::string, Verb, std::less<>> verbs_;
   std::string expected_template_;
   std::vector<std::string> expected_pictures_;
+  std::string notice_;  // the last notice shown to the player ("Engine.notice")
   bool quitting_ = false;
   bool quit_requested_ = false;
   bool paused_ = false;

@@ -66,7 +66,7 @@ void MainProcessCode::awake() {
   dataCode = world().findComponent<DataCode>();
 
   loadData();
-  data_launch_count += 1;
+  data_launch_count = countUp(data_launch_count);
   saveData();
   // The first screen is known from the start: its pictures can be read while the first frame runs.
   if (resourceCode) world().expectTemplate(resourceCode->prefab());

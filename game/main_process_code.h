@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -209,6 +210,11 @@ class MainProcessCode : public Component {
   int popup_qa_count = 0;
   int popup_qa_count_max = 0;
   std::string popup_qa_input_str;
+
+  // A saved counter one up, stopping at the largest int: a save may hold any value.
+  static int countUp(int count) {
+    return count < std::numeric_limits<int>::max() ? count + 1 : count;
+  }
 
   // Save data, mirrored in the key-value store.
   int data_is_review = 0;

@@ -66,7 +66,7 @@ void IntroCode::process() {
 void IntroCode::invokeTopIn() {
   MainProcessCode* m = main();
   if (!m) return;
-  m->data_review_count += 1;
+  m->data_review_count = MainProcessCode::countUp(m->data_review_count);
   const int every = data() ? data()->SYSTEM_REVIEW_SHOW_COUNT : 0;
   if (m->data_review_count >= every) {
     m->data_review_count = 0;

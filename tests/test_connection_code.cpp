@@ -285,7 +285,7 @@ TEST(ConnectionCodeTest, DocumentsAreCopiedUpToTheirFirstFault) {
     d.data->DATA_STAGE_TABLE[12] = "filled";  // element0.STEP9, to see a null clear it
     EXPECT_EQ(d.run(), c.status);
     // Every answer without a transport error is logged whole, valid or not.
-    EXPECT_EQ(d.log().count("--->" + server->body), 1);
+    EXPECT_EQ(d.log().count("--->" + escapeControls(server->body)), 1);
     c.check(*d.data);
     ASSERT_EQ(server->requests.size(), 1u);
     EXPECT_TRUE(server->requests[0]->disposed);
@@ -305,7 +305,6 @@ TEST(ConnectionCodeTest, AddressStatusFieldAndBodyCap) {
       std::regex(R"(https://data\.test/hx-json-bucket/app_master/sorvane\.json\?t=\d{14})")))
       << server->requests[0]->url();
   EXPECT_EQ(server->options[0].max_body, size_t{4} << 20);
-  EXPECT_FALSE(server->options[0].allow_http);
 
   // Acknowledged, then a second download copies everything again from row 0.
   d.tw->sendMessage("System/ConnectionCode", "connectionNull");
@@ -460,7 +459,7 @@ DevServer* ConnectionOverHttpsTest::server_ = nullptr;
 TEST_F(ConnectionOverHttpsTest, TheShippedDocumentMakesEveryStepWinnable) {
   Download d(real());
   EXPECT_EQ(d.run(), kSuccess);
-  EXPECT_EQ(d.log().count("--->" + shippedText()), 1);
+  EXPECT_EQ(d.log().count("--->" + escapeControls(shippedText())), 1);
   expectEveryStepWinnable(*d.data);
   EXPECT_EQ(d.data->NORMAL_RECTANGLE_PERCENT, "40,20,40");
   const auto targets = server_->requests();

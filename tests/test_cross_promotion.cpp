@@ -181,6 +181,7 @@ TEST(CrossPromotion, AnImageThatCannotBeShownClosesTheOverlay) {
       {"too wide", "https://ads.test/api/image.png", FakeAnswer::data(png(2049, 10))},
       {"download error", "https://ads.test/api/image.png", FakeAnswer("", "HTTP 404")},
       {"not a web address", "file:///etc/passwd", FakeAnswer("")},
+      {"plain http", "http://ads.test/api/image.png", FakeAnswer::data(png(64, 64))},
   };
   for (const Case& c : cases) {
     Promo p{FakeAnswer(std::string(R"({"app_url":"https://example.org/app","image_url":")") +
@@ -191,9 +192,11 @@ TEST(CrossPromotion, AnImageThatCannotBeShownClosesTheOverlay) {
     EXPECT_FALSE(p.active("AdManager/AdCanvas/AdBG")) << c.name;
     EXPECT_TRUE(p.log().contains("ShowAd: ")) << c.name;
   }
-  Promo p{FakeAnswer(R"({"app_url":"https://a","image_url":"file:///x.png"})")};
-  p.load();
-  EXPECT_EQ(p.web->last("file://"), nullptr) << "never fetched";
+  for (const char* never : {"file:///x.png", "http://ads.test/api/image.png"}) {
+    Promo p{FakeAnswer(std::string(R"({"app_url":"https://a","image_url":")") + never + "\"}")};
+    p.load();
+    EXPECT_EQ(p.web->last(std::string(never).substr(0, 7)), nullptr) << never << " never fetched";
+  }
 }
 
 TEST(CrossPromotion, ATapOnTheImageDuringTheFadeOpensTheAppAndHidesTheAd) {
@@ -214,7 +217,9 @@ TEST(CrossPromotion, ATapOnTheImageDuringTheFadeOpensTheAppAndHidesTheAd) {
 }
 
 TEST(CrossPromotion, OnlyWebAddressesOfThePromotedAppAreOpened) {
-  for (const char* app : {"javascript:alert(1)", "file:///etc/passwd", "intent://x", ""}) {
+  for (const char* app : {"javascript:alert(1)", "file:///etc/passwd", "intent://x", "",
+                          "https://player:hunter2@example.org/app",
+                          "https://example.org/\u202egpj.exe", "https://\u0435xample.org/app"}) {
     Promo p{FakeAnswer(std::string(R"({"image_url":"https://ads.test/api/image.png","app_url":")") +
                        app + "\"}")};
     p.load();
@@ -223,6 +228,7 @@ TEST(CrossPromotion, OnlyWebAddressesOfThePromotedAppAreOpened) {
     p.tw.tap("AdImage");
     EXPECT_TRUE(p.tw.platform.opened_urls.empty()) << app;
     EXPECT_TRUE(p.log().contains("open URL refused")) << app;
+    EXPECT_FALSE(p.log().contains("hunter2")) << app;
     EXPECT_FALSE(p.onScreen()) << app;
   }
 }

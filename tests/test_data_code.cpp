@@ -10,6 +10,7 @@
 
 #include "data/data_code.h"
 #include "data/master_data_copy.h"
+#include "engine/log.h"
 #include "engine/value.h"
 #include "support/test_world.h"
 
@@ -256,6 +257,43 @@ TEST(DataCodeTest, CopiesTheShippedDocumentCellForCell) {
         break;
     }
   }
+}
+
+// Texts far longer than their boxes (under the download cap) are cut at a character boundary,
+// each with a warning; texts of any real length pass whole.
+TEST(DataCodeTest, HugeTextsAreCutAtACharacterBoundary) {
+  const std::string text =
+      readFile(test::shippedAssets() + "/Server/hx-json-bucket/app_master/sorvane.json");
+  auto parsed = parseJson(text);
+  ASSERT_TRUE(parsed.value) << parsed.error;
+  Value doc = *parsed.value;
+  std::string name;
+  while (name.size() < 200000) name += "\u00e9";  // two bytes each: a cut may fall inside one
+  name = "x" + name;
+  const std::string chart(600000, 'c');
+  const std::string url = "https://example.org/" + std::string(100000, 'p');
+  Value chara0 = doc["chara"]["element0"];
+  chara0.set("NAME", name);
+  chara0.set("INFO", chart);
+  Value charas = doc["chara"];
+  charas.set("element0", chara0);
+  doc.set("chara", charas);
+  doc.set("privacy_url", url);
+
+  Log log;
+  log.setEcho(false);
+  DataCode data;
+  ASSERT_TRUE(copyMasterData(doc, data, &log));
+  const std::string& cut_name = *data.getChara_NAME(0);
+  EXPECT_EQ(cut_name.size(), 255u);  // 256 would end inside a character
+  EXPECT_EQ(cut_name, name.substr(0, 255));
+  EXPECT_EQ(*data.getChara_INFO(0), chart.substr(0, 4096));
+  EXPECT_EQ(data.SYSTEM_PP_URL->size(), 2048u);
+  EXPECT_TRUE(log.contains("master data: chara.element0.NAME is 200001 bytes, cut to 255"));
+  EXPECT_TRUE(log.contains("master data: chara.element0.INFO is 600000 bytes, cut to 4096"));
+  EXPECT_TRUE(log.contains("master data: privacy_url is 100020 bytes, cut to 2048"));
+  EXPECT_EQ(log.lines().size(), 3u);
+  EXPECT_EQ(*data.getChara_NAME(1), doc["chara"]["element1"]["NAME"].asString());
 }
 
 }  // namespace

@@ -122,6 +122,9 @@ TEST(DiskFaults, AnUnreadableSaveIsSetAsideAndTheGameStartsFresh) {
     g.boot();
     EXPECT_TRUE(g.tw->log().contains("is unreadable; moved aside")) << c.name;
     EXPECT_TRUE(g.tw->log().contains(c.why));
+    const std::string notice = "Your saved game could not be read. A copy was kept.";
+    EXPECT_EQ(g.tw.platform.notices, std::vector<std::string>{notice});
+    EXPECT_EQ(g.tw->field("Engine.notice"), Value(notice));
     EXPECT_TRUE(g.tw->log().contains("=== RESET DATA ==="));
     EXPECT_EQ(g.main->main_state, MPC::STATE_RESOURCE);
     const auto aside = asideFiles(dir);
@@ -196,12 +199,14 @@ TEST(DiskFaults, ARefusedWriteNeverCostsTheLastCompleteSave) {
          return dir;
        },
        true, true},
-      {"a save that cannot be replaced",
+      {"a folder that takes no new file",
        [](const std::string& dir) {
-         fs::create_directories(dir + "/save.store.tmp/x");  // the new save has nowhere to go
+         ::chmod(dir.c_str(), 0555);                    // the new save has nowhere to go
+         ::chmod((dir + "/save.store").c_str(), 0644);  // and the old one is readable
+         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
          return dir;
        },
-       true, false},
+       true, true},
       {"a data directory below a file",
        [](const std::string& dir) {
          std::ofstream(dir + "/file") << "not a directory";
@@ -236,10 +241,11 @@ TEST(DiskFaults, ARefusedWriteNeverCostsTheLastCompleteSave) {
       Log& log = g.tw->log();
       int refusals = 0;  // said once, not once a frame
       for (const auto& l : log.lines()) refusals += l.text.rfind("store: could not save", 0) == 0;
-      const bool ok = refusals == 1 &&
-                      log.contains(c.had_save ? "=== CONTINUE DATA ===" : "=== RESET DATA ===") &&
-                      g.main->main_state == MPC::STATE_RESOURCE &&
-                      g.main->data_step[0] == (c.had_save ? 5 : 0);
+      const bool ok =
+          refusals == 1 &&
+          g.tw.platform.notices == std::vector<std::string>{"The game cannot save right now."} &&
+          log.contains(c.had_save ? "=== CONTINUE DATA ===" : "=== RESET DATA ===") &&
+          g.main->main_state == MPC::STATE_RESOURCE && g.main->data_step[0] == (c.had_save ? 5 : 0);
       if (!ok)
         for (const auto& l : log.lines())
           if (l.level != Log::Level::Info) std::cerr << l.text << "\n";

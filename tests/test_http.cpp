@@ -226,18 +226,11 @@ TEST_F(HttpTest, CertificatesAreReusedAcrossStarts) {
   EXPECT_EQ(request->error(), "");
 }
 
-TEST_F(HttpTest, PlainHttpIsRefusedUnlessAllowed) {
+TEST_F(HttpTest, PlainHttpIsAlwaysRefused) {
   const std::string url = "http://127.0.0.1:" + std::to_string(server_.port()) + "/api/index";
   auto refused = fetch(url);
   EXPECT_NE(refused->error(), "");
   EXPECT_EQ(refused->status(), 0);
-
-  // Allowed, it does go out (and meets a TLS port, so it still fails, but as a transfer).
-  HttpOptions allow;
-  allow.allow_http = true;
-  auto allowed = fetch(url, allow);
-  EXPECT_NE(allowed->error(), "");
-  EXPECT_NE(allowed->error(), refused->error());
   EXPECT_TRUE(server_.requests().empty());
 }
 
@@ -251,14 +244,9 @@ TEST_F(HttpTest, RedirectsStayOnHttps) {
   EXPECT_EQ(followed->error(), "");
   EXPECT_EQ(followed->text(), kDocument);
 
-  for (bool allow_http : {false, true}) {
-    SCOPED_TRACE(allow_http ? "http allowed" : "https only");
-    HttpOptions options;
-    options.allow_http = allow_http;
-    auto downgraded = fetch(server_.url("/redirect-http"), options);
-    EXPECT_NE(downgraded->error(), "");
-    EXPECT_NE(downgraded->text(), kDocument);
-  }
+  auto downgraded = fetch(server_.url("/redirect-http"));
+  EXPECT_NE(downgraded->error(), "");
+  EXPECT_NE(downgraded->text(), kDocument);
 
   const size_t before = server_.requests().size();
   auto loop = fetch(server_.url("/loop"));

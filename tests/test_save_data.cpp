@@ -2,11 +2,13 @@
 // over to the next launch.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/log.h"
 #include "game_fixture.h"
+#include "scenes/intro_code.h"
 
 namespace sorvane {
 namespace {
@@ -68,6 +70,26 @@ TEST(SaveData, ALaterLaunchContinuesAndCountsTheLaunch) {
   g.tw.frames(1);
   g.restart();
   EXPECT_EQ(g.main->data_launch_count, 3);
+}
+
+// A save may hold any int: the counters stop at the limit instead of overflowing.
+TEST(SaveData, CountersStopAtTheLargestInt) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  Game g;
+  g.main->data_launch_count = kMax;
+  g.main->data_review_count = kMax;
+  g.main->saveData();
+  g.tw.frames(1);
+
+  g.restart();
+  EXPECT_EQ(g.main->data_launch_count, kMax);
+  g.tw.frames(1);
+  auto* intro = g.tw->findComponent<IntroCode>();
+  ASSERT_NE(intro, nullptr);
+  g.tw->findComponent<DataCode>()->SYSTEM_REVIEW_SHOW_COUNT = kMax;
+  intro->invokeTopIn();  // counts the visit: at the limit, that asks for the review
+  EXPECT_EQ(g.main->data_review_count, 0);
+  EXPECT_TRUE(g.main->popup_review);
 }
 
 TEST(SaveData, AStoreWhoseMarkerIsZeroIsTreatedAsEmpty) {

@@ -9,26 +9,12 @@
 namespace sorvane {
 namespace {
 
-TEST(DesktopServices, OnlyWebUrlsReachTheOpener) {
-  const struct {
-    const char* url;
-    bool ok;
-  } cases[] = {
-      {"https://example.com/privacy", true},
-      {"HTTP://example.com", true},
-      {"http://", false},
-      {"https:///path", false},
-      {"file:///etc/passwd", false},
-      {"javascript:alert(1)", false},
-      {"https://example.com/a b", false},
-      {"https://example.com/\n--help", false},
-      {"--help", false},
-      {"", false},
-  };
-  for (const auto& c : cases) EXPECT_EQ(isWebUrl(c.url), c.ok) << c.url;
+TEST(DesktopServices, OnlyOpenableUrlsReachTheOpener) {
   std::string why;
-  EXPECT_EQ(spawnUrlOpener("file:///etc/passwd", &why), -1);
-  EXPECT_FALSE(why.empty());
+  for (const char* url : {"file:///etc/passwd", "--help", "https://a:b@example.com/"}) {
+    EXPECT_EQ(spawnUrlOpener(url, &why), -1) << url;
+    EXPECT_FALSE(why.empty()) << url;
+  }
 }
 
 using Phase = TouchPhase;

@@ -20,6 +20,8 @@ class Platform {
   virtual void openURL(const std::string& url) = 0;  // only http(s) reaches here
   virtual void share(const std::string& text, const std::string& url) = 0;
   virtual bool isInternetReachable() = 0;
+  // A short line for the player over whatever shows (a toast), such as a save that was set aside.
+  virtual void showNotice(const std::string& text) = 0;
 };
 
 }  // namespace sorvane

@@ -11,6 +11,7 @@
 #include "engine/object.h"
 #include "engine/platform/headless/headless_platform.h"
 #include "engine/store.h"
+#include "engine/url.h"
 #include "engine/world.h"
 #include "game/main_process_code.h"
 #include "play/play_code.h"
@@ -117,8 +118,7 @@ void SoakWatch::afterFrame(World& world, const HeadlessPlatform& platform, uint6
 
   for (; urls_seen_ < platform.opened_urls.size(); ++urls_seen_) {
     const std::string& url = platform.opened_urls[urls_seen_];
-    if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0)
-      fault(frame, "url", "opened \"" + url + "\"");
+    if (!isOpenableUrl(url)) fault(frame, "url", "opened \"" + url + "\"");
   }
   checkSave(world, frame);
   checkReaction(world, frame, dt);

@@ -14,12 +14,17 @@
 #include "engine/data_dir.h"
 #include "tools/devserver/ad_image.h"
 #include "tools/devserver/certificates.h"
+#include "tools/devserver/worker_pool.h"
 
 namespace sorvane::devserver {
 
 namespace {
 
 constexpr const char* kHost = "127.0.0.1";
+// Enough workers that a handful of slow or idle clients never keep a request waiting.
+constexpr size_t kWorkers = 64;
+// The request targets kept for requests(): the latest ones, so memory stays bounded.
+constexpr size_t kKeptRequests = 256;
 
 std::string randomBytes(size_t n) {
   std::random_device seed;
@@ -77,11 +82,22 @@ DevServerStart DevServer::start(const DevServerOptions& options) {
     result.error = "cannot load the certificate in " + data_dir;
     return result;
   }
-  // One request per connection and short socket waits, so stop() never waits on an idle client.
+  // One request per connection and short socket waits, so an idle client holds a worker for half
+  // a second at most and stop() never waits on one.
   server->set_keep_alive_max_count(1);
   server->set_keep_alive_timeout(1);
   server->set_read_timeout(0, 500 * 1000);
   server->set_write_timeout(1);
+  server->new_task_queue = [] { return new WorkerPool(kWorkers); };
+  // Only GET is served: a request with a body is refused before any of it is read (413), whether
+  // it declares its length or comes in chunks.
+  server->set_payload_max_length(0);
+  const auto refuse = [](const httplib::Request&, httplib::Response& response,
+                         const httplib::ContentReader&) { response.status = 413; };
+  server->Post(".*", refuse);
+  server->Put(".*", refuse);
+  server->Patch(".*", refuse);
+  server->Delete(".*", refuse);
   // The browser build fetches from a page on another origin; its GETs are simple requests.
   server->set_default_headers({{"Access-Control-Allow-Origin", "*"}});
   server->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
@@ -149,7 +165,7 @@ void DevServer::addRedirect(const std::string& path, const std::string& location
 
 std::vector<std::string> DevServer::requests() const {
   std::lock_guard lock(mutex_);
-  return requests_;
+  return {requests_.begin(), requests_.end()};
 }
 
 bool DevServer::sleepUnlessStopping(int ms) {
@@ -177,6 +193,7 @@ void DevServer::handle(const httplib::Request& request, httplib::Response& respo
   {
     std::lock_guard lock(mutex_);
     requests_.push_back(request.target);
+    if (requests_.size() > kKeptRequests) requests_.pop_front();
     fault = fault_;
     chunked = chunked_;
   }

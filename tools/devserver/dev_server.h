@@ -3,6 +3,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -61,7 +62,8 @@ class DevServer {
   void setMasterData(const std::string& path);  // serves that file from now on
   void addRedirect(const std::string& path, const std::string& location);  // answers 302
   void setChunked(bool on);  // answers without a declared length, in pieces, as some hosts do
-  std::vector<std::string> requests() const;  // targets (path and query) served so far, in order
+  // The targets (path and query) of the latest requests (up to 256), in order.
+  std::vector<std::string> requests() const;
 
   static std::string defaultDataDir();  // "" if neither XDG_DATA_HOME nor HOME is set
 
@@ -95,7 +97,7 @@ class DevServer {
   bool chunked_ = false;
   std::string master_data_;
   std::map<std::string, std::string> redirects_;
-  std::vector<std::string> requests_;
+  std::deque<std::string> requests_;
 
   std::once_flag image_drawn_;
   std::string image_png_;  // drawn on first use, read-only after

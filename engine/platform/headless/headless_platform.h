@@ -22,12 +22,14 @@ class HeadlessPlatform : public Platform {
     shares.emplace_back(text, url);
   }
   bool isInternetReachable() override { return reachable; }
+  void showNotice(const std::string& text) override { notices.push_back(text); }
 
   void setScreenSize(Vec2 s) { screen_ = s; }
   SilentAudio& silentAudio() { return audio_; }
 
   std::vector<std::string> opened_urls;
   std::vector<std::pair<std::string, std::string>> shares;
+  std::vector<std::string> notices;
   bool reachable = true;
 
  private:

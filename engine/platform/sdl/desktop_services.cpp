@@ -6,35 +6,20 @@
 #include <netinet/in.h>
 #include <spawn.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <utility>
+
+#include "engine/url.h"
 
 extern char** environ;
 
 namespace sorvane {
 
-bool isWebUrl(const std::string& url) {
-  std::string lower = url.substr(0, 8);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return std::tolower(c); });
-  size_t host = 0;
-  if (lower.rfind("https://", 0) == 0)
-    host = 8;
-  else if (lower.rfind("http://", 0) == 0)
-    host = 7;
-  else
-    return false;
-  if (url.size() <= host || url[host] == '/') return false;
-  for (unsigned char c : url)
-    if (c < 0x21 || c == 0x7f) return false;  // controls and spaces: never passed on
-  return true;
-}
-
 pid_t spawnUrlOpener(const std::string& url, std::string* why) {
-  if (!isWebUrl(url)) {
-    if (why) *why = "not an http or https URL";
+  // Checked again here, where the URL leaves the game: the opener is another program.
+  if (std::string refused = whyNotOpenable(url); !refused.empty()) {
+    if (why) *why = std::move(refused);
     return -1;
   }
   std::string prog = "xdg-open";

@@ -7,10 +7,8 @@
 
 namespace sorvane {
 
-// True for an http or https URL with a host and no control characters or spaces.
-bool isWebUrl(const std::string& url);
-
-// Starts xdg-open with the URL as its one argument; the child's pid, or -1 with the reason.
+// Starts xdg-open with the URL as its one argument when engine/url.h's rules allow it; the
+// child's pid, or -1 with the reason.
 pid_t spawnUrlOpener(const std::string& url, std::string* why);
 
 // True when some interface is up, is not a loopback, and has an IPv4 or IPv6 address that is not

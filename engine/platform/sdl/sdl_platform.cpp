@@ -14,6 +14,7 @@ namespace sorvane {
 namespace {
 
 constexpr double kToastSeconds = 2.5, kToastFade = 0.4;
+constexpr double kNoticeSeconds = 5;        // a notice about the save is a sentence to read
 constexpr double kReachCacheSeconds = 2.0;  // interfaces change rarely; callers may ask every frame
 
 }  // namespace
@@ -58,13 +59,20 @@ void SdlPlatform::share(const std::string& text, const std::string& url) {
     log_->info("share: " + all + (copied ? " (copied to the clipboard)" : " (no clipboard)"));
   toast_ = copied ? "Copied to the clipboard" : "Sharing is not available here";
   toast_since_ = Clock::now();
+  toast_seconds_ = kToastSeconds;
+}
+
+void SdlPlatform::showNotice(const std::string& text) {
+  toast_ = text;
+  toast_since_ = Clock::now();
+  toast_seconds_ = kNoticeSeconds;
 }
 
 float SdlPlatform::toastAlpha() const {
   if (toast_.empty()) return 0;
   const double t = std::chrono::duration<double>(Clock::now() - toast_since_).count();
-  if (t >= kToastSeconds) return 0;
-  return static_cast<float>(std::min(1.0, (kToastSeconds - t) / kToastFade));
+  if (t >= toast_seconds_) return 0;
+  return static_cast<float>(std::min(1.0, (toast_seconds_ - t) / kToastFade));
 }
 
 bool SdlPlatform::isInternetReachable() {

@@ -28,6 +28,7 @@ class SdlPlatform : public Platform {
   void openURL(const std::string& url) override;
   void share(const std::string& text, const std::string& url) override;
   bool isInternetReachable() override;
+  void showNotice(const std::string& text) override;
 
   void setScreenSize(Vec2 size) { screen_ = size; }
   // Logs through the world's log from now on, starting with the line about the audio device.
@@ -46,6 +47,7 @@ class SdlPlatform : public Platform {
   std::vector<pid_t> openers_;
   std::string toast_;
   Clock::time_point toast_since_{};
+  double toast_seconds_ = 0;
   Clock::time_point reach_checked_{};
   bool reachable_ = false;
   bool reach_known_ = false;

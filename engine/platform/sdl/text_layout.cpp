@@ -244,8 +244,11 @@ SDL_Surface* rasteriseText(FontLibrary& fonts, const std::string& text, const Te
   if (text.empty() || style.px <= 0) return nullptr;
   TTF_Font* primary = fonts.font(style.face, style.px);
   if (!primary) return nullptr;
-  const std::vector<Line> lines =
-      breakLines(shape(fonts, decodeUtf8(text), style), style.wrap_width);
+  // What one text costs is bounded whatever its length: no more characters are laid out than a
+  // picture of the largest size can show, nor drawn past its edges.
+  std::u32string chars = decodeUtf8(text);
+  if (chars.size() > kMaxLaidOutChars) chars.resize(kMaxLaidOutChars);
+  const std::vector<Line> lines = breakLines(shape(fonts, chars, style), style.wrap_width);
   const int ascent = TTF_FontAscent(primary);
   const int line_skip =
       std::max(1, static_cast<int>(std::lround(TTF_FontLineSkip(primary) * style.line_spacing)));
@@ -260,18 +263,20 @@ SDL_Surface* rasteriseText(FontLibrary& fonts, const std::string& text, const Te
   const int height =
       std::max(1, static_cast<int>(lines.size() - 1) * line_skip + TTF_FontHeight(primary));
   int right = width;
-  for (size_t li = 0; li < lines.size(); ++li) {
+  constexpr int kMaxSide = 8192;  // a runaway string is cut rather than given a picture of any size
+  for (size_t li = 0; li < lines.size() && static_cast<int>(li) * line_skip < kMaxSide; ++li) {
     const Line& line = lines[li];
     int x = style.align == TextAlign::Left    ? 0
             : style.align == TextAlign::Right ? width - line.width
                                               : (width - line.width) / 2;
     const int top = static_cast<int>(li) * line_skip;
     // Runs of one font and colour, each drawn by SDL_ttf at the pen position measured here.
-    for (size_t i = 0; i < line.glyphs.size();) {
+    for (size_t i = 0; i < line.glyphs.size() && x < kMaxSide;) {
       size_t j = i;
       std::string run;
       int run_w = 0;
-      while (j < line.glyphs.size() && line.glyphs[j].font == line.glyphs[i].font &&
+      while (j < line.glyphs.size() && x + run_w < kMaxSide &&
+             line.glyphs[j].font == line.glyphs[i].font &&
              std::memcmp(&line.glyphs[j].colour, &line.glyphs[i].colour, sizeof(SDL_Color)) == 0) {
         appendUtf8(run, line.glyphs[j].ch);
         run_w += advanceOf(line.glyphs[j], j > i ? &line.glyphs[j - 1] : nullptr);
@@ -295,8 +300,6 @@ SDL_Surface* rasteriseText(FontLibrary& fonts, const std::string& text, const Te
       i = j;
     }
   }
-  // A runaway string is cut rather than given a picture of any size.
-  constexpr int kMaxSide = 8192;
   SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(
       0, std::min(right, kMaxSide), std::min(height, kMaxSide), 32, SDL_PIXELFORMAT_ARGB8888);
   if (out) {

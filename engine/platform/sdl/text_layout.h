@@ -24,6 +24,10 @@ struct TextStyle {
   int tab_size = 4;  // spaces per tab
 };
 
+// Characters of one text laid out at most; the rest is not drawn (downloaded texts are cut far
+// shorter before they get here).
+constexpr size_t kMaxLaidOutChars = 16384;
+
 // An ARGB8888 surface with the text, null for empty text or when no font opens. The caller frees
 // it.
 SDL_Surface* rasteriseText(FontLibrary& fonts, const std::string& text, const TextStyle& style);

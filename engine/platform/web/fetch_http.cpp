@@ -249,8 +249,7 @@ FetchHttp::~FetchHttp() {
 
 std::shared_ptr<HttpRequest> FetchHttp::get(const std::string& url, const HttpOptions& options) {
   auto request = std::make_shared<FetchRequest>(*this, url, options);
-  const bool allowed = hasScheme(url, "https") || (options.allow_http && hasScheme(url, "http"));
-  if (!allowed) {
+  if (!hasScheme(url, "https")) {
     request->abort("only https is allowed");
     log_.warning("http: GET " + loggableUrl(url) + " failed: only https is allowed");
     return request;

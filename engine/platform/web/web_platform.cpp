@@ -12,6 +12,7 @@ namespace sorvane {
 namespace {
 
 constexpr double kToastMs = 2500, kToastFadeMs = 400;
+constexpr double kNoticeMs = 5000;  // a notice about the save is a sentence to read
 
 // Browsers start Web Audio only from a user gesture, and some count only the end of a touch:
 // every gesture resumes the context until it runs.
@@ -92,14 +93,21 @@ void WebPlatform::share(const std::string& text, const std::string& url) {
   if (how != 1) {
     toast_ = how == 2 ? "Copied to the clipboard" : "Sharing is not available here";
     toast_since_ms_ = emscripten_get_now();
+    toast_ms_ = kToastMs;
   }
+}
+
+void WebPlatform::showNotice(const std::string& text) {
+  toast_ = text;
+  toast_since_ms_ = emscripten_get_now();
+  toast_ms_ = kNoticeMs;
 }
 
 float WebPlatform::toastAlpha() const {
   if (toast_.empty()) return 0;
   const double t = emscripten_get_now() - toast_since_ms_;
-  if (t >= kToastMs) return 0;
-  return static_cast<float>(std::min(1.0, (kToastMs - t) / kToastFadeMs));
+  if (t >= toast_ms_) return 0;
+  return static_cast<float>(std::min(1.0, (toast_ms_ - t) / kToastFadeMs));
 }
 
 bool WebPlatform::isInternetReachable() {

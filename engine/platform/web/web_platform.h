@@ -24,6 +24,7 @@ class WebPlatform : public Platform {
   AudioDevice& audio() override { return device_ ? *device_ : silent_; }
   void openURL(const std::string& url) override;
   void share(const std::string& text, const std::string& url) override;
+  void showNotice(const std::string& text) override;
   bool isInternetReachable() override;
 
   void setScreenSize(Vec2 size) { screen_ = size; }
@@ -39,6 +40,7 @@ class WebPlatform : public Platform {
   Log* log_ = nullptr;
   std::string toast_;
   double toast_since_ms_ = 0;
+  double toast_ms_ = 0;
 };
 
 }  // namespace sorvane
