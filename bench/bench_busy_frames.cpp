@@ -76,7 +76,6 @@ void BM_BusyFrame(benchmark::State& state, const std::string& name) {
   }
   state.counters["items"] = rig.frame().stats().items;
   state.counters["draw_calls"] = rig.frame().stats().draw_calls;
-  state.counters["rasters"] = rig.frame().stats().rasters;
 }
 BENCHMARK_CAPTURE(BM_BusyFrame, play_note_step, std::string("play_note_step"))
     ->Unit(benchmark::kMillisecond);
@@ -86,11 +85,10 @@ BENCHMARK_CAPTURE(BM_BusyFrame, popup_over_select, std::string("popup_over_selec
     ->Unit(benchmark::kMillisecond);
 
 // What a window pays for a still frame before it finds there is nothing to draw: the draw list,
-// its signature and each item's box.
+// and its signature.
 void BM_StillFrameCheck(benchmark::State& state, const std::string& name) {
   BusyRig rig(name);
   if (!rig.ready(state)) return;
-  rig.frame().setKeepsPixels(true);
   rig.frame().render(rig.world(), rig.area);
   for (auto _ : state) benchmark::DoNotOptimize(rig.frame().prepare(rig.world(), rig.area));
   state.counters["items"] = rig.frame().stats().items;

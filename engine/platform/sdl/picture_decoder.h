@@ -1,8 +1,10 @@
 // Pictures decoded on worker threads: the window names the pictures it will draw soon, and their
 // pixels are ready by the time a frame wants them, so no frame stops to decode a large picture.
-// Only files SlicedPng decodes come back with pixels; the rest are left to the caller. Without
-// threads (the browser build) the same calls decode on the caller's thread, a slice at a time.
+// Without threads (the browser build) the same calls decode on the caller's thread, one picture a
+// call.
 #pragma once
+
+#include <SDL.h>
 
 #include <condition_variable>
 #include <cstdint>
@@ -15,15 +17,6 @@
 #include <vector>
 
 namespace sorvane {
-
-class SlicedPng;
-
-struct DecodedPicture {
-  bool ok = false;  // false: unreadable here (missing, broken or of another kind)
-  int width = 0, height = 0;
-  bool opaque = true;
-  std::vector<uint32_t> pixels;  // SDL_PIXELFORMAT_ARGB8888, rows of width
-};
 
 class PictureDecoder {
  public:
@@ -38,12 +31,12 @@ class PictureDecoder {
   // Queues the file at path under name, unless that name is queued or decoded and not taken.
   void request(const std::string& name, const std::string& path);
   bool has(const std::string& name) const;  // requested and not taken yet
-  // The picture of name, decoded on this thread if no worker has begun it, else waited for; not
-  // ok when it was never requested.
-  DecodedPicture take(const std::string& name);
-  // One finished picture, oldest first, with its name; false when none is finished. Without
-  // workers it decodes the oldest queued picture here, for about budget_ms a call.
-  bool takeFinished(std::string& name, DecodedPicture& picture, double budget_ms);
+  // The picture of name (the caller frees it), decoded on this thread if no worker has begun it,
+  // else waited for; null when it was never requested or cannot be read.
+  SDL_Surface* take(const std::string& name);
+  // One finished picture, oldest first, with its name (null: unreadable); false when none is
+  // finished. Without workers it decodes the oldest queued picture here.
+  bool takeFinished(std::string& name, SDL_Surface*& picture);
   double waitedMs() const { return waited_ms_; }  // this thread's time in take, waiting
 
  private:
@@ -51,12 +44,11 @@ class PictureDecoder {
   struct Job {
     std::string path;
     State state = State::Queued;
-    DecodedPicture picture;
+    SDL_Surface* picture = nullptr;
   };
 
-  static DecodedPicture decode(const std::string& path);
-  static DecodedPicture finish(SlicedPng& png);  // reads the rest of png; what it gives
-  bool decodeHere(std::string& name, DecodedPicture& picture, double budget_ms);
+  static SDL_Surface* decode(const std::string& path);
+  bool decodeHere(std::string& name, SDL_Surface*& picture);
   void work();
 
   mutable std::mutex mutex_;
@@ -66,8 +58,6 @@ class PictureDecoder {
   std::deque<std::string> finished_;  // names whose pictures are done, in the order they finished
   bool stopping_ = false;
   std::vector<std::thread> threads_;
-  std::string slicing_name_;  // without workers: the picture being decoded here, and how far
-  std::unique_ptr<SlicedPng> slicing_;
   double waited_ms_ = 0;
 };
 
