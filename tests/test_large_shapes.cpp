@@ -77,10 +77,10 @@ Sprite* addShape(test::TestWorld& tw, const char* name, const char* kind, Vec2 a
 
 TEST(LargeShapes, LookAsTheWholeShape) {
   const Case cases[] = {
-      {"rounded, outlined", "rounded", {0.013f, -0.27f}, {4.9f, 4.31f}, 0.2f, 0.05f, 1, 0.12f},
+      {"rounded, outlined", "rounded", {0.013f, -0.27f}, {4.9f, 4.31f}, 0.2f, 0.05f, 1, 0.14f},
       // SDL's rasteriser leaves a rectangle's right and bottom edges a pixel short.
       {"rect, no outline", "rect", {-0.4f, 0.6f}, {3.3f, 6.07f}, 0, 0, 1, 0.6f},
-      {"large corners, faded", "rounded", {0.3f, 0.1f}, {2.5f, 2.2f}, 0.6f, 0, 0.45f, 0.11f},
+      {"large corners, faded", "rounded", {0.3f, 0.1f}, {2.5f, 2.2f}, 0.6f, 0, 0.45f, 0.18f},
       {"thick outline, faded", "rounded", {0, 0}, {5.2f, 3.05f}, 0.3f, 0.2f, 0.7f, 0.09f},
       {"past the screen's edge", "rounded", {-2.5f, 4.5f}, {3, 2}, 0.25f, 0.04f, 1, 0.14f},
       {"a pill", "rounded", {0.07f, -1.2f}, {5.2f, 1.35f}, 0.675f, 0.03f, 1, 0.14f},

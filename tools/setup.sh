@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those missing; silent when all are there.
-# Run by ./run and ./test; further packages named as arguments (bench/run adds Xvfb).
+# Run by ./run and ./test; further packages named as arguments.
 set -euo pipefail
 
 SORVANE_PACKAGES=(
@@ -10,6 +10,7 @@ SORVANE_PACKAGES=(
   libopenal-dev libsndfile1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev clang-format
+  xvfb xauth libgl1-mesa-dri
   "$@"
 )
 

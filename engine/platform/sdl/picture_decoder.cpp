@@ -11,7 +11,11 @@ namespace sorvane {
 // The workers start here, not with the first picture: a thread cannot start while another thread
 // is loading a library (libcurl loads beside the first frames), and the first frame cannot wait.
 PictureDecoder::PictureDecoder(int threads) {
-  for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
+  for (int i = 0; i < threads; ++i)
+    threads_.emplace_back([this] {
+      work();
+      SDL_TLSCleanup();  // SDL_image's error text lives in this thread's SDL storage
+    });
 }
 
 PictureDecoder::~PictureDecoder() {
