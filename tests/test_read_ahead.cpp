@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/decode_pool.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/template_pictures.h"
@@ -205,7 +206,7 @@ TEST(ReadAhead, TheDecoderGivesEachPictureOnceWithItsPixels) {
     return argb;
   };
   for (int threads : {0, 1, 3}) {  // 0: the browser build
-    PictureDecoder decoder(threads);
+    PictureDecoder decoder(std::make_shared<DecodePool>(threads));
     for (const auto& [name, path] : files) decoder.request(name, path.string());
     decoder.request("bg0", (art / "Bg/bg1.png").string());  // asked again: the first one stands
     std::map<std::string, std::vector<uint32_t>> got;

@@ -136,6 +136,7 @@ void FrameRenderer::readAhead() {
 }
 
 void FrameRenderer::expectNamed(World& world) {
+  images_.usePool(world.decodePool());
   std::string next = world.takeExpectedTemplate();
   if (!next.empty())
     for (const std::string& name : templatePictures(world.resources(), next))

@@ -9,7 +9,7 @@
 #include "engine/camera.h"
 #include "engine/object.h"
 #include "engine/platform/sdl/draw_list.h"
-#include "engine/platform/sdl/frame_renderer.h"
+#include "engine/platform/sdl/frame_view.h"
 #include "engine/renderables.h"
 #include "engine/world.h"
 
@@ -75,10 +75,31 @@ class Signature {
   uint64_t h_ = 14695981039346656037ull;
 };
 
+// Where an item lands, in whole pixels (texts in half pixels). A picture bobbing by a tenth of a
+// pixel a frame then changes the frame only when it has moved by a pixel: a title's idle
+// animations cost their step, not a frame drawn and presented every time.
+void addPlace(Signature& g, const DrawItem& item, const FrameRenderer::View& view) {
+  const SDL_FPoint c = view.toScreen(item.position);
+  const auto* s = as<Sprite>(item.renderer);
+  if (s && s->shape == Sprite::Shape::Image) {
+    const float hw = std::fabs(s->size.x * item.scale.x * view.ppu / 2),
+                hh = std::fabs(s->size.y * item.scale.y * view.ppu / 2);
+    g.add(std::lround(c.x - hw));
+    g.add(std::lround(c.y - hh));
+  } else if (s) {
+    g.add(std::lround(c.x));
+    g.add(std::lround(c.y));
+  } else {
+    g.add(std::lround(c.x * 2));
+    g.add(std::lround(c.y * 2));
+  }
+  g.add(item.position.z);  // the order of drawing
+}
+
 // Every field the draw functions read, so a change to any of them changes the signature.
-void addRenderer(Signature& g, const DrawItem& item) {
+void addRenderer(Signature& g, const DrawItem& item, const FrameRenderer::View& view) {
   const Renderer* r = item.renderer;
-  g.add(item.position);
+  addPlace(g, item, view);
   g.add(item.scale);
   g.add(item.alpha);
   g.add(r->color);
@@ -146,9 +167,11 @@ uint64_t FrameRenderer::prepare(World& world, GameArea area, const Toast& toast)
   g.add(toast.alpha > 0 ? toast.text : std::string());
   g.add(toast.alpha);
   g.add(items_.size());
+  Color background;
+  const View view = makeView(world, area, background);
   for (size_t i = 0; i < items_.size(); ++i) {
     g.add(i);  // a change of order changes what shows where two items meet
-    addRenderer(g, items_[i]);
+    addRenderer(g, items_[i], view);
   }
   return g.value();
 }

@@ -48,7 +48,7 @@ const ImageTexture* ImageCache::byName(const std::string& name, Resources& resou
   auto it = named_.find(name);
   if (it == named_.end()) {
     const std::string path = resources.imagePath(name);
-    SDL_Surface* s = decoder_.has(name) ? decoder_.take(name) : nullptr;
+    SDL_Surface* s = decoder_ && decoder_->has(name) ? decoder_->take(name) : nullptr;
     if (!s && !path.empty()) s = IMG_Load(path.c_str());
     keep(name, s);
     it = named_.find(name);
@@ -66,12 +66,13 @@ void ImageCache::expect(const std::string& name, Resources& resources) {
     it->second.last_used = frame_;
     return;
   }
-  if (decoder_.has(name)) return;
+  if (!decoder_ || decoder_->has(name)) return;
   const std::string path = resources.imagePath(name);
-  if (!path.empty()) decoder_.request(name, path);
+  if (!path.empty()) decoder_->request(name, path);
 }
 
 void ImageCache::settle(double budget_ms) {
+  if (!decoder_) return;
   const Uint64 start = SDL_GetPerformanceCounter();
   const double per_ms = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000;
   std::string name;
@@ -79,7 +80,7 @@ void ImageCache::settle(double budget_ms) {
     const double left =
         budget_ms - static_cast<double>(SDL_GetPerformanceCounter() - start) / per_ms;
     SDL_Surface* s = nullptr;
-    if (left <= 0 || !decoder_.takeFinished(name, s)) return;
+    if (left <= 0 || !decoder_->takeFinished(name, s)) return;
     // Unreadable: left for byName, which says what is wrong with it.
     if (s && !named_.count(name))
       keep(name, s);

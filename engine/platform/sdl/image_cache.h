@@ -37,12 +37,18 @@ class ImageCache {
     auto it = named_.find(name);
     return it != named_.end() && it->second.image.texture ? &it->second.image : nullptr;
   }
+  // Pictures named ahead are decoded on this pool's workers from now on.
+  void usePool(const std::shared_ptr<DecodePool>& pool) {
+    if (!decoder_ && pool) decoder_ = std::make_unique<PictureDecoder>(pool);
+  }
   // A picture that will be drawn soon: decoded on a worker from now (what cannot be decoded there
   // is left for byName, which logs what is wrong with it).
   void expect(const std::string& name, Resources& resources);
   // Makes textures of the pictures decoded ahead, for about budget_ms.
   void settle(double budget_ms);
-  double waitedMs() const { return decoder_.waitedMs(); }  // in byName, for a worker's decode
+  double waitedMs() const {
+    return decoder_ ? decoder_->waitedMs() : 0;
+  }  // in byName, for a worker's decode
   const ImageTexture* of(const std::shared_ptr<Texture>& texture);
   // Lets go of textures whose engine Texture is gone, and over the budget of the least recently
   // drawn pictures by name (read again when next drawn).
@@ -68,7 +74,7 @@ class ImageCache {
   size_t bytes_ = 0;
   uint64_t frame_ = 1;
   std::map<const Texture*, Uploaded> uploaded_;
-  PictureDecoder decoder_;
+  std::unique_ptr<PictureDecoder> decoder_;  // none till usePool
 };
 
 }  // namespace sorvane

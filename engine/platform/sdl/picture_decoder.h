@@ -1,32 +1,28 @@
-// Pictures decoded on worker threads: the window names the pictures it will draw soon, and their
-// pixels are ready by the time a frame wants them, so no frame stops to decode a large picture.
-// Without threads (the browser build) the same calls decode on the caller's thread, one picture a
-// call.
+// Pictures decoded on the decode workers: the window names the pictures it will draw soon, and
+// their pixels are ready by the time a frame wants them, so no frame stops to decode a large
+// picture. Without threads (the browser build) the same calls decode on the caller's thread, one
+// picture a call.
 #pragma once
 
 #include <SDL.h>
 
 #include <condition_variable>
-#include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
-#include <vector>
 
 namespace sorvane {
 
+class DecodePool;
+
 class PictureDecoder {
  public:
-  explicit PictureDecoder(int threads = defaultThreads());
-  ~PictureDecoder();  // what is queued is dropped; what is being decoded is waited for
+  explicit PictureDecoder(std::shared_ptr<DecodePool> pool);
+  ~PictureDecoder();  // what is queued or being decoded is let go when it is done
   PictureDecoder(const PictureDecoder&) = delete;
   PictureDecoder& operator=(const PictureDecoder&) = delete;
-
-  // The cores left beside the one the game runs on, one to four; none in the browser build.
-  static int defaultThreads();
 
   // Queues the file at path under name, unless that name is queued or decoded and not taken.
   void request(const std::string& name, const std::string& path);
@@ -46,18 +42,21 @@ class PictureDecoder {
     State state = State::Queued;
     SDL_Surface* picture = nullptr;
   };
+  // What the workers' jobs share with the decoder; it outlives the decoder while a job holds it.
+  struct Core {
+    ~Core();
+    void run(const std::string& name);  // one job, on a worker
+    mutable std::mutex mutex;
+    std::condition_variable done_cv;
+    std::map<std::string, Job> jobs;
+    std::deque<std::string> finished;  // names whose pictures are done, in the order they finished
+    bool stopping = false;
+  };
 
   static SDL_Surface* decode(const std::string& path);
-  bool decodeHere(std::string& name, SDL_Surface*& picture);
-  void work();
 
-  mutable std::mutex mutex_;
-  std::condition_variable queued_cv_, done_cv_;
-  std::map<std::string, Job> jobs_;
-  std::deque<std::string> queue_;     // names in the order they were asked for
-  std::deque<std::string> finished_;  // names whose pictures are done, in the order they finished
-  bool stopping_ = false;
-  std::vector<std::thread> threads_;
+  std::shared_ptr<DecodePool> pool_;
+  std::shared_ptr<Core> core_;
   double waited_ms_ = 0;
 };
 
