@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <atomic>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/decode_pool.h"
@@ -229,6 +231,16 @@ TEST(ReadAhead, TheDecoderGivesEachPictureOnceWithItsPixels) {
     }
     for (const auto& [name, path] : files) decoder.request(name + "+", path.string());
   }
+  // A decoder let go while the pool it shares goes on: its jobs, queued or running, neither
+  // touch it nor leak what they decode.
+  auto pool = std::make_shared<DecodePool>(2);
+  {
+    PictureDecoder decoder(pool);
+    for (const auto& [name, path] : files) decoder.request(name, path.string());
+  }
+  std::atomic<bool> after{false};
+  pool->post([&after] { after = true; });
+  while (!after) std::this_thread::yield();
 }
 
 // One opaque picture, one with transparent pixels and a broken file, read ahead by one renderer
