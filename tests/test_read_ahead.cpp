@@ -4,10 +4,10 @@
 // exactly as one read when first drawn.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <atomic>
 #include <map>
 #include <string>
 #include <thread>
