@@ -1,15 +1,12 @@
-#!/ usr / bin / env python3
-""
-    "Compares two PNG screenshots pixel by pixel, allowing anti-aliased edges to differ.
+#!/usr/bin/env python3
+"""Compares two PNG screenshots pixel by pixel, allowing anti-aliased edges to differ.
 
-    compare_png.py A.png B
-        .png[--tolerance N][--edges FRACTION][--apart FRACTION][--diff OUT.png] A pixel differs when
-            any channel is more than N apart(default 24)
-        .It is an edge when its colour lies within N of the range of colours the other picture has
-    around it : the same edge,
-    sampled or smoothed a little differently.The pictures match when they have the same size,
-    at most-- edges of their pixels differ(default 0.05) and
-        at most-- apart of them differ without being edges(default 0.001).Prints the figures; exit 0 on a match, 1 otherwise. --diff writes the pixels that differ
+compare_png.py A.png B.png [--tolerance N] [--edges FRACTION] [--apart FRACTION] [--diff OUT.png]
+A pixel differs when any channel is more than N apart (default 24). It is an edge when its colour
+lies within N of the range of colours the other picture has around it: the same edge, sampled or
+smoothed a little differently. The pictures match when they have the same size, at most --edges
+of their pixels differ (default 0.05) and at most --apart of them differ without being edges
+(default 0.001). Prints the figures; exit 0 on a match, 1 otherwise. --diff writes the pixels that differ
 over A in grey: edges in yellow, the rest in red.
 """
 import argparse
