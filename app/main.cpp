@@ -1,8 +1,5 @@
 // sorvane: the game. Opens a window, or runs headless on a virtual clock for tests and scripts.
 #include <iostream>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include "app/app.h"
 #include "app/data_folder_lock.h"
@@ -11,15 +8,6 @@
 
 int main(int argc, char** argv) {
   using namespace sorvane;
-#ifdef __GLIBC__
-  // Pictures, rasters and surfaces are large blocks made and freed screen by screen. A fixed
-  // threshold keeps each in its own mapping, given back when it is freed, where glibc's moving
-  // threshold would put them on the heap once one was freed, to fragment it and stay resident.
-  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-  // Small blocks freed go back to the heap's free lists at once rather than to fast bins, which
-  // stay "in use" and pin the top of the heap, so a trim can give back the pages above them.
-  mallopt(M_MXFAST, 0);
-#endif
   std::vector<std::string> args(argv + 1, argv + argc);
   const ParsedOptions parsed = parseOptions(args);
   if (auto status = answerCommandLine(parsed.line, "sorvane", usage(), std::cout, std::cerr))

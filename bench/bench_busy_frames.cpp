@@ -1,8 +1,8 @@
-// The busiest frames of the game (bench/busy_scenes.h) drawn by the window's renderer on SDL's
-// software renderer at 540x960, into a surface of a window's pixel format (XRGB8888), each
-// reached by playing the shipped scenario from a fresh save. The frames after the first are a
-// screen at rest (its shapes and pictures come from the raster cache).
-// bench/run compares them with bench/baseline_sdl drawing the same pictures, shapes and texts.
+// The busiest frames of the game (bench/busy_scenes.h) drawn by the window's renderer in a hidden
+// 540x960 window on SDL's accelerated renderer (OpenGL; Mesa's llvmpipe under Xvfb) and
+// presented, each reached by playing the shipped scenario from a fresh save. bench/run compares
+// them with bench/baseline_sdl --window drawing the same pictures, shapes and texts on the same
+// renderer, with llvmpipe rasterising on the calling thread so its processor time is counted.
 #ifdef SORVANE_BENCH_GAME
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -18,7 +18,7 @@
 namespace sorvane::bench {
 namespace {
 
-// A busy screen reached from a fresh save, and a software renderer of the game area's size.
+// A busy screen reached from a fresh save, and a hidden window of the game area's size.
 class BusyRig {
  public:
   explicit BusyRig(const std::string& name) {
@@ -28,15 +28,20 @@ class BusyRig {
     } else if (!scene) {
       why_ = "no busy scene " + name;
     } else if (reachBusyScene(session_, *scene, why_)) {
-      surface_ = SDL_CreateRGBSurfaceWithFormat(0, kAreaW, kAreaH, 32, SDL_PIXELFORMAT_RGB888);
-      renderer_ = SDL_CreateSoftwareRenderer(surface_);
-      frame_ = std::make_unique<FrameRenderer>(renderer_);
+      if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+        window_ = SDL_CreateWindow("bench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kAreaW,
+                                   kAreaH, SDL_WINDOW_HIDDEN);
+      renderer_ = window_ ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+      if (renderer_)
+        frame_ = std::make_unique<FrameRenderer>(renderer_);
+      else
+        why_ = std::string("no accelerated renderer: ") + SDL_GetError();
     }
   }
   ~BusyRig() {
     frame_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (surface_) SDL_FreeSurface(surface_);
+    if (window_) SDL_DestroyWindow(window_);
   }
   BusyRig(const BusyRig&) = delete;
   BusyRig& operator=(const BusyRig&) = delete;
@@ -55,7 +60,7 @@ class BusyRig {
  private:
   GameSession session_;
   std::string why_;
-  SDL_Surface* surface_ = nullptr;
+  SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<FrameRenderer> frame_;
 };
@@ -63,7 +68,8 @@ class BusyRig {
 void BM_BusyFrame(benchmark::State& state, const std::string& name) {
   BusyRig rig(name);
   if (!rig.ready(state)) return;
-  auto finish = [&rig] {
+  auto finish = [&rig] {  // presented, and waited for: reading a pixel back runs what is queued
+    SDL_RenderPresent(rig.renderer());
     uint32_t px;
     SDL_Rect one{0, 0, 1, 1};
     SDL_RenderReadPixels(rig.renderer(), &one, SDL_PIXELFORMAT_RGBA32, &px, 4);
@@ -76,7 +82,6 @@ void BM_BusyFrame(benchmark::State& state, const std::string& name) {
   }
   state.counters["items"] = rig.frame().stats().items;
   state.counters["draw_calls"] = rig.frame().stats().draw_calls;
-  state.counters["rasters"] = rig.frame().stats().rasters;
 }
 BENCHMARK_CAPTURE(BM_BusyFrame, play_note_step, std::string("play_note_step"))
     ->Unit(benchmark::kMillisecond);
@@ -86,11 +91,10 @@ BENCHMARK_CAPTURE(BM_BusyFrame, popup_over_select, std::string("popup_over_selec
     ->Unit(benchmark::kMillisecond);
 
 // What a window pays for a still frame before it finds there is nothing to draw: the draw list,
-// its signature and each item's box.
+// and its signature.
 void BM_StillFrameCheck(benchmark::State& state, const std::string& name) {
   BusyRig rig(name);
   if (!rig.ready(state)) return;
-  rig.frame().setKeepsPixels(true);
   rig.frame().render(rig.world(), rig.area);
   for (auto _ : state) benchmark::DoNotOptimize(rig.frame().prepare(rig.world(), rig.area));
   state.counters["items"] = rig.frame().stats().items;

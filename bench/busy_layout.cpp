@@ -256,9 +256,9 @@ int main(int argc, char** argv) {
       SDL_Rect one{0, 0, 1, 1};
       SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGBA32, &px, 4);
       std::printf(
-          "frame %d: %.2f ms rasters %d calls %d triangles %d\n", i + 1,
+          "frame %d: %.2f ms calls %d triangles %d\n", i + 1,
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(),
-          frame->stats().rasters, frame->stats().draw_calls, frame->stats().triangles);
+          frame->stats().draw_calls, frame->stats().triangles);
     }
     frame.reset();
     SDL_DestroyRenderer(renderer);

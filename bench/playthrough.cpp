@@ -73,10 +73,6 @@ std::vector<Change> sceneChanges(const std::vector<Frame>& f) {
 int main(int argc, char** argv) {
   using namespace sorvane;
   using namespace sorvane::bench;
-#ifdef __GLIBC__
-  mallopt(M_MMAP_THRESHOLD, 256 * 1024);  // as the game's own main does
-  mallopt(M_MXFAST, 0);
-#endif
   bool render = false;
   int repeat = 1;
   double slow = 0;  // with --render: frames drawn slower than this (ms) are listed on stderr
@@ -108,7 +104,6 @@ int main(int argc, char** argv) {
       surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_RGB888);
       renderer = SDL_CreateSoftwareRenderer(surface);
       frame = std::make_unique<FrameRenderer>(renderer);
-      frame->setKeepsPixels(true);  // the surface keeps the last frame, as a window's does
     }
     {
       GameSession session;
@@ -152,11 +147,11 @@ int main(int argc, char** argv) {
           if (slow > 0 && f.draw_ms > slow)
             std::fprintf(stderr,
                          "slow frame %zu state %d: %.1f ms (%.1f waiting for decodes), texts made "
-                         "%d, rasters %d, calls %d, triangles %d\n",
+                         "%d, calls %d, triangles %d\n",
                          frames.size() + 1, main ? main->main_state : 0, f.draw_ms,
                          frame->stats().decode_wait_ms - waited_before,
-                         frame->stats().texts_rasterised - texts_before, frame->stats().rasters,
-                         frame->stats().draw_calls, frame->stats().triangles);
+                         frame->stats().texts_rasterised - texts_before, frame->stats().draw_calls,
+                         frame->stats().triangles);
           texts_before = frame->stats().texts_rasterised;
           waited_before = frame->stats().decode_wait_ms;
         }

@@ -93,6 +93,9 @@ class CurlHttp : public Http {
   bool busy() const override { return !active_.empty() || !decoding_.empty(); }
   void wait(int max_ms) override;
   void setCaFile(const std::string& path) override;
+  void useDecodePool(std::shared_ptr<DecodePool> pool) override {
+    pictures_.usePool(std::move(pool));
+  }
 
   void forget(CurlRequest* request);  // a request left the multi handle on its own
   Log& log() { return log_; }

@@ -11,6 +11,7 @@
 namespace sorvane {
 
 class CurlLibrary;
+class DecodePool;
 class Log;
 struct Texture;
 
@@ -48,6 +49,8 @@ class Http {
   virtual void wait(int max_ms) = 0;  // the backend's idle wait while transfers are in flight
                                       // (or pictures decoding); returns early on news
   virtual void setCaFile(const std::string& path) = 0;  // empty: the system's CA bundle
+  // Downloaded pictures are decoded on this pool's workers (by default, on one of its own).
+  virtual void useDecodePool(std::shared_ptr<DecodePool> pool) { (void)pool; }
 };
 
 // library: a libcurl already loading (CurlLibrary::startLoading); without one, loading starts here.

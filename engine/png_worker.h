@@ -1,18 +1,17 @@
-// Downloaded PNG bodies decoded on a thread of its own, so a picture that arrives never costs the
+// Downloaded PNG bodies decoded on the decode workers, so a picture that arrives never costs the
 // frame it arrives in its decode (a few milliseconds for a full-screen picture).
 #pragma once
 
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace sorvane {
 
+class DecodePool;
 struct Texture;
 
 class PngWorker {
@@ -27,25 +26,31 @@ class PngWorker {
   };
 
   PngWorker() = default;
-  ~PngWorker();  // drops what is queued, waits for the one being decoded
+  ~PngWorker();  // what is queued is dropped; a body being decoded is let go when decoded
   PngWorker(const PngWorker&) = delete;
   PngWorker& operator=(const PngWorker&) = delete;
 
-  // Queues the bytes; the thread starts with the first job.
+  // Decodes on this pool's workers from now (without one, on a worker of its own, made when
+  // first wanted).
+  void usePool(std::shared_ptr<DecodePool> pool) { pool_ = std::move(pool); }
+  // Queues the bytes.
   std::shared_ptr<const Job> decode(std::vector<uint8_t> bytes, int max_side);
   bool done(const Job& job) const;
   // Waits until a job finishes or max_ms pass; true when some job finished since the last call.
   bool waitAny(int max_ms);
 
  private:
-  void work();
+  // What the workers' jobs share with the owner; it outlives the owner while a job holds it.
+  struct Core {
+    void run(const std::shared_ptr<Job>& job);  // one job, on a worker
+    std::mutex mutex;
+    std::condition_variable done_cv;
+    bool stopping = false;
+    bool finished = false;  // a job finished since the last waitAny
+  };
 
-  mutable std::mutex mutex_;
-  std::condition_variable queued_cv_, done_cv_;
-  std::deque<std::shared_ptr<Job>> queue_;
-  bool stopping_ = false;
-  bool finished_ = false;  // a job finished since the last waitAny
-  std::thread thread_;
+  std::shared_ptr<DecodePool> pool_;
+  std::shared_ptr<Core> core_ = std::make_shared<Core>();
 };
 
 }  // namespace sorvane

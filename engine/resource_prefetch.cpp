@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/decode_pool.h"
 #include "engine/resources.h"
 
 namespace sorvane {
@@ -25,35 +26,42 @@ void namedTemplates(const Value& v, std::vector<std::string>& out, int depth = 0
 
 }  // namespace
 
+ResourcePrefetch::ResourcePrefetch(std::string assets_dir, std::shared_ptr<DecodePool> pool)
+    : pool_(std::move(pool)), core_(std::make_shared<Core>()) {
+  core_->dir = std::move(assets_dir);
+  core_->pool = pool_.get();
+  core_->self = core_;
+}
+
 ResourcePrefetch::~ResourcePrefetch() {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    stopping_ = true;
-    queue_.clear();
-  }
-  queued_cv_.notify_all();
-  if (thread_.joinable()) thread_.join();
+  std::lock_guard<std::mutex> lock(core_->mutex);
+  core_->stopping = true;  // jobs not begun are skipped
+}
+
+void ResourcePrefetch::post(DecodePool& pool, const std::shared_ptr<Core>& core,
+                            const std::string& name) {
+  pool.post([core, name] { core->run(name); });
 }
 
 void ResourcePrefetch::request(const std::string& name) {
+  bool queued;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
-    requestLocked(name);
-    if (!thread_.joinable() && !queue_.empty()) thread_ = std::thread([this] { work(); });
+    std::lock_guard<std::mutex> lock(core_->mutex);
+    queued = core_->requestLocked(name);
   }
-  queued_cv_.notify_one();
+  if (queued) post(*pool_, core_, name);
 }
 
-void ResourcePrefetch::requestLocked(const std::string& name) {
-  if (!Resources::safeName(name) || !seen_.insert(name).second) return;
-  jobs_.emplace(name, Job{});
-  queue_.push_back(name);
+bool ResourcePrefetch::Core::requestLocked(const std::string& name) {
+  if (stopping || !Resources::safeName(name) || !seen.insert(name).second) return false;
+  jobs.emplace(name, Job{});
+  return true;
 }
 
-ResourcePrefetch::Result ResourcePrefetch::read(std::string_view name,
-                                                std::vector<std::string>* named) const {
+ResourcePrefetch::Result ResourcePrefetch::Core::read(std::string_view name,
+                                                      std::vector<std::string>* named) const {
   Result r;
-  if (auto text = Resources::readResource(dir_, name)) {
+  if (auto text = Resources::readResource(dir, name)) {
     r.found = true;
     ParseResult parsed = parseJson(*text);
     if (parsed.value) {
@@ -67,49 +75,47 @@ ResourcePrefetch::Result ResourcePrefetch::read(std::string_view name,
 }
 
 std::optional<ResourcePrefetch::Result> ResourcePrefetch::take(std::string_view name) {
-  std::unique_lock<std::mutex> lock(mutex_);
-  auto it = jobs_.find(name);
-  if (it == jobs_.end()) return std::nullopt;
+  Core& c = *core_;
+  std::unique_lock<std::mutex> lock(c.mutex);
+  auto it = c.jobs.find(name);
+  if (it == c.jobs.end()) return std::nullopt;
   if (it->second.state == State::Queued) {
-    // Not begun: read here rather than wait behind the others.
+    // Not begun: read here rather than wait behind the others (its job finds it taken).
     it->second.state = State::Reading;
     lock.unlock();
-    Result r = read(name, nullptr);
+    Result r = c.read(name, nullptr);
     lock.lock();
-    jobs_.erase(jobs_.find(name));
+    c.jobs.erase(c.jobs.find(name));
     return r;
   }
-  done_cv_.wait(lock, [&] { return jobs_.find(name)->second.state == State::Done; });
-  it = jobs_.find(name);
+  c.done_cv.wait(lock, [&] { return c.jobs.find(name)->second.state == State::Done; });
+  it = c.jobs.find(name);
   Result r = std::move(it->second.result);
-  jobs_.erase(it);
+  c.jobs.erase(it);
   return r;
 }
 
-void ResourcePrefetch::work() {
-  for (;;) {
-    std::string name;
-    {
-      std::unique_lock<std::mutex> lock(mutex_);
-      queued_cv_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-      if (stopping_) return;
-      name = std::move(queue_.front());
-      queue_.pop_front();
-      auto it = jobs_.find(name);
-      if (it == jobs_.end() || it->second.state != State::Queued) continue;  // taken already
-      it->second.state = State::Reading;
-    }
-    std::vector<std::string> named;
-    Result r = read(name, &named);
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      Job& job = jobs_.at(name);
-      job.result = std::move(r);
-      job.state = State::Done;
-      for (const std::string& n : named) requestLocked(n);
-    }
-    done_cv_.notify_all();
+void ResourcePrefetch::Core::run(const std::string& name) {
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    auto it = jobs.find(name);
+    if (stopping || it == jobs.end() || it->second.state != State::Queued) return;  // taken
+    it->second.state = State::Reading;
   }
+  std::vector<std::string> named;
+  Result r = read(name, &named);
+  std::vector<std::string> more;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    Job& job = jobs.at(name);
+    job.result = std::move(r);
+    job.state = State::Done;
+    for (const std::string& n : named)
+      if (requestLocked(n)) more.push_back(n);
+  }
+  done_cv.notify_all();
+  if (const std::shared_ptr<Core> me = self.lock())
+    for (const std::string& n : more) post(*pool, me, n);
 }
 
 }  // namespace sorvane

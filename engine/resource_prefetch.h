@@ -1,9 +1,8 @@
-// Resource files read and parsed on a thread of their own ahead of their first use, with the
+// Resource files read and parsed on the decode workers ahead of their first use, with the
 // templates they name, so a screen that builds many templates at once finds them parsed.
 #pragma once
 
 #include <condition_variable>
-#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -11,12 +10,13 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "engine/value.h"
 
 namespace sorvane {
+
+class DecodePool;
 
 class ResourcePrefetch {
  public:
@@ -26,12 +26,12 @@ class ResourcePrefetch {
     std::string error;                   // why it is not
   };
 
-  explicit ResourcePrefetch(std::string assets_dir) : dir_(std::move(assets_dir)) {}
-  ~ResourcePrefetch();  // drops what is queued, waits for the file being read
+  ResourcePrefetch(std::string assets_dir, std::shared_ptr<DecodePool> pool);
+  ~ResourcePrefetch();  // what is queued is dropped; a file being read is let go when read
   ResourcePrefetch(const ResourcePrefetch&) = delete;
   ResourcePrefetch& operator=(const ResourcePrefetch&) = delete;
 
-  // Queues a resource by name (safe names only), once; the thread starts with the first.
+  // Queues a resource by name (safe names only), once.
   void request(const std::string& name);
   // The result for name, waited for while it is being read; none when it was never requested
   // (or was taken already).
@@ -43,19 +43,27 @@ class ResourcePrefetch {
     State state = State::Queued;
     Result result;
   };
-  void requestLocked(const std::string& name);
-  // Reads and parses one file; named, when given, gets the templates it names.
-  Result read(std::string_view name, std::vector<std::string>* named) const;
-  void work();
+  // What the workers' jobs share with the prefetch; it outlives the prefetch while a job holds it.
+  struct Core {
+    // Reads and parses one file; named, when given, gets the templates it names.
+    Result read(std::string_view name, std::vector<std::string>* named) const;
+    void run(const std::string& name);            // one job, on a worker
+    bool requestLocked(const std::string& name);  // true: a job to post
+    std::string dir;
+    // For the templates a file names. Held plainly: a job runs on the pool, which outlives it,
+    // and a job holding the pool could be the one to end it, on its own thread.
+    DecodePool* pool = nullptr;
+    std::weak_ptr<Core> self;
+    std::mutex mutex;
+    std::condition_variable done_cv;
+    std::map<std::string, Job, std::less<>> jobs;
+    std::set<std::string, std::less<>> seen;  // asked for once: never read twice
+    bool stopping = false;
+  };
+  static void post(DecodePool& pool, const std::shared_ptr<Core>& core, const std::string& name);
 
-  std::string dir_;
-  std::mutex mutex_;
-  std::condition_variable queued_cv_, done_cv_;
-  std::map<std::string, Job, std::less<>> jobs_;
-  std::deque<std::string> queue_;
-  std::set<std::string, std::less<>> seen_;  // asked for once: never read twice
-  bool stopping_ = false;
-  std::thread thread_;
+  std::shared_ptr<DecodePool> pool_;
+  std::shared_ptr<Core> core_;
 };
 
 }  // namespace sorvane

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/clip.h"
+#include "engine/decode_pool.h"
 #include "engine/log.h"
 #include "engine/resource_prefetch.h"
 #include "engine/settings.h"
@@ -31,13 +32,15 @@ std::optional<std::string> readFile(const std::string& path) {
 
 }  // namespace
 
-Resources::Resources(std::string assets_dir, Log& log) : dir_(std::move(assets_dir)), log_(log) {}
+Resources::Resources(std::string assets_dir, Log& log, std::shared_ptr<DecodePool> pool)
+    : dir_(std::move(assets_dir)), log_(log), pool_(std::move(pool)) {}
 
 Resources::~Resources() = default;
 
 void Resources::prefetchTemplates(const std::vector<std::string>& names) {
 #ifndef __EMSCRIPTEN__  // no thread to spare there
-  if (!prefetch_) prefetch_ = std::make_unique<ResourcePrefetch>(dir_);
+  if (!pool_) pool_ = std::make_shared<DecodePool>(1);
+  if (!prefetch_) prefetch_ = std::make_unique<ResourcePrefetch>(dir_, pool_);
   for (const std::string& name : names)
     if (!templates_.count(name)) prefetch_->request(name);
 #else

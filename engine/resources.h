@@ -16,6 +16,7 @@
 namespace sorvane {
 
 class Log;
+class DecodePool;
 class ResourcePrefetch;
 struct Clip;
 
@@ -36,7 +37,9 @@ struct TemplateNode {
 
 class Resources {
  public:
-  Resources(std::string assets_dir, Log& log);
+  // pool: where templates are parsed ahead (none: a pool of one worker of its own, made when
+  // first wanted).
+  Resources(std::string assets_dir, Log& log, std::shared_ptr<DecodePool> pool = nullptr);
   ~Resources();
   Resources(const Resources&) = delete;
   Resources& operator=(const Resources&) = delete;
@@ -73,6 +76,7 @@ class Resources {
   std::map<std::string, std::shared_ptr<const Clip>, std::less<>> clips_;
   std::map<std::string, Color, std::less<>> palette_;
   bool palette_loaded_ = false;
+  std::shared_ptr<DecodePool> pool_;
   std::unique_ptr<ResourcePrefetch> prefetch_;
 };
 

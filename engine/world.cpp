@@ -7,6 +7,7 @@
 #include "engine/audio.h"
 #include "engine/camera.h"
 #include "engine/component.h"
+#include "engine/decode_pool.h"
 #include "engine/http.h"
 #include "engine/log.h"
 #include "engine/object.h"
@@ -29,7 +30,8 @@ World::World(const ComponentRegistry& registry, Platform& platform, WorldOptions
   log_->setEchoLevel(options_.verbose_log ? Log::Level::Info : Log::Level::Warning);
   if (!options_.log_file.empty() && !log_->openFile(options_.log_file))
     log_->warning("cannot open log file " + options_.log_file);
-  resources_ = std::make_unique<Resources>(options_.assets_dir, *log_);
+  decode_pool_ = std::make_shared<DecodePool>();
+  resources_ = std::make_unique<Resources>(options_.assets_dir, *log_, decode_pool_);
   const std::string data = options_.data_dir;
   store_ =
       std::make_unique<KeyValueStore>(data.empty() ? "" : data + "/" + options_.store_file, *log_);
@@ -40,6 +42,7 @@ World::World(const ComponentRegistry& registry, Platform& platform, WorldOptions
 #else
   http_ = options_.http_factory ? options_.http_factory(*log_) : makeCurlHttp(*log_);
 #endif
+  http_->useDecodePool(decode_pool_);
   if (!options_.ca_file.empty()) http_->setCaFile(options_.ca_file);
   analytics_ = std::make_unique<Analytics>(data.empty() ? "" : data + "/analytics.jsonl", *log_);
   passOnStoreNotice();

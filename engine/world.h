@@ -25,6 +25,7 @@ class Analytics;
 class AudioDevice;
 class Camera;
 class Component;
+class DecodePool;
 class GameObject;
 class Http;
 class KeyValueStore;
@@ -102,6 +103,9 @@ class World {
   Log& log() const { return *log_; }
   KeyValueStore& store() { return *store_; }
   Resources& resources() const { return *resources_; }
+  // The one pool of decode workers: pictures read ahead, downloaded pictures, templates parsed
+  // ahead.
+  const std::shared_ptr<DecodePool>& decodePool() const { return decode_pool_; }
   Scheduler& scheduler() { return *scheduler_; }
   Http& http() { return *http_; }
   AudioDevice& audio();
@@ -155,6 +159,7 @@ class World {
   Platform& platform_;
   WorldOptions options_;
   std::unique_ptr<Log> log_;
+  std::shared_ptr<DecodePool> decode_pool_;  // before its users: they go first
   std::unique_ptr<Resources> resources_;
   std::unique_ptr<KeyValueStore> store_;
   std::unique_ptr<Scheduler> scheduler_;

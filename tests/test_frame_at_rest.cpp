@@ -1,9 +1,6 @@
-// The window renderer's shortcuts for frames that do not change: the frame signature that lets an
-// unchanged frame stay on screen, and on the software renderer the raster cache (shapes and
-// scaled pictures drawn once), the texts that keep their raster while their size animates, the
-// parts under an opaque shape that are left out, frames redrawn only where they changed, and the
-// still screen under a dimmer copied as one layer. A screen at rest must look as it did when it
-// was first drawn, a frame drawn in part or from the layer as it would be drawn whole.
+// Frames that do not change: the frame signature that lets an unchanged frame stay on screen, and
+// the texts that keep their raster while their size animates. A screen at rest must look as it
+// did when it was first drawn; pictures, shapes and dimmers as they are meant to.
 #include <gtest/gtest.h>
 
 #include "support/test_world.h"
@@ -47,11 +44,10 @@ struct FrameAtRest : ::testing::Test {
     return static_cast<TextMesh*>(tw->addComponent(*o, "TextMesh", s));
   }
   Vec2 screen(Vec2 world) { return tw->mainCamera()->worldToScreen(world, {540, 960}); }
-  // The last of `frames` frames drawn by one renderer, as a window draws them one after another;
-  // each drawn whole unless it may be drawn in part.
-  std::shared_ptr<Texture> draw(int frames = 1, bool in_part = false) {
+  // The last of `frames` frames drawn by one renderer, as a window draws them one after another.
+  std::shared_ptr<Texture> draw(int frames = 1) {
     std::shared_ptr<Texture> t;
-    for (int i = 0; i < frames; ++i) t = (in_part ? partial : offscreen).render(*tw, 540, 960);
+    for (int i = 0; i < frames; ++i) t = offscreen.render(*tw, 540, 960);
     EXPECT_TRUE(t);
     return t;
   }
@@ -60,7 +56,7 @@ struct FrameAtRest : ::testing::Test {
   }
   uint64_t signature() { return offscreen.signature(*tw, 540, 960); }
   test::TestWorld tw{test::shippedAssets()};
-  OffscreenRenderer offscreen{false}, partial;
+  OffscreenRenderer offscreen;
 };
 
 TEST_F(FrameAtRest, SignatureChangesWithWhatIsDrawnAndOnlyWithIt) {
@@ -119,10 +115,7 @@ TEST_F(FrameAtRest, AScreenAtRestLooksAsItsFirstFrame) {
   p.set("sortingOrder", 2);
   tw->addComponent(*pic, "Sprite", p);
   const auto first = draw();
-  EXPECT_EQ(offscreen.rasters(), 2)
-      << "the first frame has only the background's fill and the long card's pieces cached";
   const auto rest = draw(2);
-  EXPECT_GE(offscreen.rasters(), 4) << "shapes and the scaled picture come from the cache";
   long off = 0, far = 0;
   for (size_t i = 0; i < first->rgba.size(); ++i) {
     if (i % 4 == 3) continue;
@@ -184,35 +177,6 @@ TEST_F(FrameAtRest, WhatAnOpaqueShapeCoversIsLeftOutAndTheRestStillShows) {
   }
 }
 
-TEST_F(FrameAtRest, AFrameRedrawnWhereItChangedEqualsTheWholeFrame) {
-  shape("back", "rect", {0, 0}, {20, 20}, "#d08040", 0);
-  shape("card", "rounded", {0, 1}, {3, 1.2f}, "#fff4e0", 1)->outlineWidth = 0.06f;
-  Sprite* ball = shape("ball", "ellipse", {-2, -2}, {0.8f, 0.8f}, "#40a060", 2);
-  TextMesh* score = text("score", "0", {1.5f, -3}, 3);
-  auto before = draw(3, true);
-  for (int i = 1; i <= 12; ++i) {
-    ball->gameObject().setLocalPosition({-2 + 0.3f * i, -2 + 0.25f * i, 0});  // over the card
-    if (i % 4 == 0) score->text = std::to_string(i);
-    const auto part = draw(1, true);
-    SCOPED_TRACE("frame " + std::to_string(i));
-    EXPECT_GT(partial.passes(), 0) << "drawn in part";
-    // A window sends only the boxes drawn to the display: every pixel that changed is in one.
-    long unsent = 0;
-    for (int y = 0; y < 960; ++y)
-      for (int x = 0; x < 540; ++x)
-        unsent += part->pixel(x, y) != before->pixel(x, y) && !partial.drew(x, y);
-    EXPECT_EQ(unsent, 0);
-    before = part;
-    OffscreenRenderer fresh(false);
-    const auto whole = fresh.render(*tw, 540, 960);
-    ASSERT_TRUE(whole);
-    long differ = 0;
-    for (size_t k = 0; k < whole->rgba.size(); ++k)
-      differ += std::abs(whole->rgba[k] - part->rgba[k]) > 24;
-    EXPECT_LT(differ, 40) << "only edges drawn from the raster cache instead of triangles";
-  }
-}
-
 TEST_F(FrameAtRest, ABackgroundPictureTakesThePlaceOfTheBackgroundColourOnlyWhereItCovers) {
   GameObject* bg = tw->createObject("bg");
   Value p = Value::object();
@@ -221,36 +185,25 @@ TEST_F(FrameAtRest, ABackgroundPictureTakesThePlaceOfTheBackgroundColourOnlyWher
   p.set("size", Value(Value::Array{Value(20.0), Value(20.0)}));
   tw->addComponent(*bg, "Sprite", p);
   Sprite* ball = shape("ball", "ellipse", {-2, -2}, {0.8f, 0.8f}, "#40a060", 1);
-  auto matchesWhole = [&](const Texture& part) {
-    OffscreenRenderer fresh(false);
-    const auto whole = fresh.render(*tw, 540, 960);
-    long differ = 0;
-    for (size_t k = 0; whole && k < whole->rgba.size(); ++k)
-      differ += std::abs(whole->rgba[k] - part.rgba[k]) > 24;
-    return whole && differ < 40;
-  };
-  draw(3, true);
+  draw(3);
   for (int i = 1; i <= 4; ++i) {
     SCOPED_TRACE("covered, frame " + std::to_string(i));
     ball->gameObject().setLocalPosition({-2 + 0.4f * i, -2, 0});
-    const auto f = draw(1, true);
+    const auto f = draw();
     EXPECT_NE(rgb(*f, screen({-2.5f, 3})), 0x203040u);
-    EXPECT_TRUE(matchesWhole(*f));
   }
   // Moved right, it leaves the view's left edge to the background colour.
   bg->setLocalPosition({9, 0, 0});
   for (int i = 1; i <= 2; ++i) {
     SCOPED_TRACE("uncovered, frame " + std::to_string(i));
-    const auto f = draw(1, true);
+    const auto f = draw();
     EXPECT_EQ(rgb(*f, screen({-2.5f, 3})), 0x203040u);
     EXPECT_NE(rgb(*f, screen({1, 3})), 0x203040u);
-    EXPECT_TRUE(matchesWhole(*f));
   }
 }
 
-// A large opaque picture is kept as its pixels and scaled from them, never uploaded at its own
-// size, whether it fills the screen or is drawn small, as it is or mirrored: what shows must
-// still be the picture, in its colours, where it belongs.
+// A large picture scaled, whether it fills the screen or is drawn small, as it is or mirrored:
+// what shows must be the picture, in its colours, where it belongs.
 TEST_F(FrameAtRest, APictureScaledFromItsPixelsShowsThePicture) {
   std::ifstream file(test::shippedAssets() + "/Art/Bg/bg1.png", std::ios::binary);
   const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
@@ -280,7 +233,7 @@ TEST_F(FrameAtRest, APictureScaledFromItsPixelsShowsThePicture) {
     p.set("image", "Art/Bg/bg1");
     p.set("size", Value(Value::Array{Value(c.w / 96.0), Value(c.h / 96.0)}));
     world->addComponent(*bg, "Sprite", p);
-    OffscreenRenderer renderer(false);
+    OffscreenRenderer renderer;
     std::shared_ptr<Texture> shot;
     for (int i = 0; i < 2; ++i) shot = renderer.render(*world, 540, 960);
     ASSERT_TRUE(shot);
@@ -305,101 +258,19 @@ TEST_F(FrameAtRest, APictureScaledFromItsPixelsShowsThePicture) {
         for (int ch = 0; ch < 3; ++ch)
           EXPECT_NEAR(screen[ch] / ns, source[ch] / na, 6) << "block " << bx << "," << by;
       }
-    EXPECT_EQ(renderer.picturesAtOwnSize(), 0) << "only its scaled copy is a texture";
   }
 }
 
-// A toast over frames drawn in part looks as over whole frames: it is not blended again over
-// what the window kept of it.
-TEST_F(FrameAtRest, AToastOverFramesDrawnInPartLooksAsOverWholeOnes) {
-  shape("back", "rect", {0, 0}, {20, 20}, "#d08040", 0);
-  Sprite* ball = shape("ball", "ellipse", {-2, 2}, {0.8f, 0.8f}, "#40a060", 1);
-  partial.setToast("Saved", 1);
-  offscreen.setToast("Saved", 1);
-  std::shared_ptr<Texture> part, whole;
-  for (int i = 0; i < 8; ++i) {
-    ball->gameObject().setLocalPosition({-2 + 0.3f * i, 2, 0});  // far from the toast
-    part = draw(1, true);
-    whole = draw(1, false);
-  }
-  EXPECT_GT(partial.passes(), 0) << "drawn in part";
-  long differ = 0;
-  for (size_t k = 0; k < whole->rgba.size(); ++k)
-    differ += std::abs(whole->rgba[k] - part->rgba[k]) > 24;
-  EXPECT_LT(differ, 40) << "only edges drawn from the raster cache instead of triangles";
-}
-
-// Under a dimmer, a still screen is copied as one layer instead of drawn again. Whatever moves,
-// fades or goes over the dimmer or under it, every frame must look as it would drawn whole: the
-// layer holds the parts the panel over the dimmer hides, and a change under the dimmer is seen.
-TEST_F(FrameAtRest, UnderADimmerAStillScreenIsCopiedAndEveryFrameLooksAsDrawnWhole) {
-  shape("back", "rect", {0, 0}, {20, 20}, "#d08040", 0);
-  Sprite* card = shape("card", "rounded", {-1, 1}, {3, 1.2f}, "#fff4e0", 1);
-  text("label", "Under", {-1, -2}, 2);
-  shape("badge", "ellipse", {2, 2}, {1, 1}, "#40a060", 2);
-  Sprite* dim = shape("dim", "rect", {0, 0}, {40, 40}, "#000000", 3);
-  dim->color.a = 0.5f;
-  Sprite* panel = shape("panel", "rect", {-1, 1}, {3.5f, 2}, "#2020e0", 4);  // hides the card
-  struct Step {
-    const char* what;
-    std::function<void(int frame)> change;
-    bool layer_at_once;  // its first frame already copies the layer
-  };
-  const std::vector<Step> steps = {
-      {"at rest", [](int) {}, false},
-      {"the panel moves off the card",
-       [&](int f) {
-         panel->gameObject().setLocalPosition({1.5f, -3.0f + 0.2f * f, 0});
-       },
-       true},
-      {"the dimmer fades", [&](int f) { dim->color.a = 0.5f - 0.05f * f; }, true},
-      {"the card under the dimmer changes",
-       [&](int f) {
-         if (f == 0) card->color.g = 0.3f;
-       },
-       false},
-      {"the dimmer goes", [&](int) { dim->gameObject().setActive(false); }, false},
-  };
-  for (const Step& step : steps) {
-    for (int f = 0; f < 7; ++f) {
-      step.change(f);
-      const auto part = draw(1, true);
-      const auto whole = draw(1, false);
-      OffscreenRenderer fresh(false);
-      const auto first = fresh.render(*tw, 540, 960);
-      ASSERT_TRUE(first && part && whole);
-      SCOPED_TRACE(std::string(step.what) + ", frame " + std::to_string(f + 1));
-      long differ_whole = 0, differ_part = 0;
-      for (size_t k = 0; k < first->rgba.size(); ++k) {
-        differ_whole += std::abs(first->rgba[k] - whole->rgba[k]) > 24;
-        differ_part += std::abs(first->rgba[k] - part->rgba[k]) > 24;
-      }
-      EXPECT_LT(differ_whole, 40) << "only edges drawn from the raster cache instead of triangles";
-      EXPECT_LT(differ_part, 40) << "only edges drawn from the raster cache instead of triangles";
-      const bool dimmed = dim->gameObject().activeInHierarchy();
-      if (!dimmed || (f == 0 && !step.layer_at_once)) {
-        EXPECT_EQ(offscreen.underLayer(), 0) << "drawn, as it is not what the layer holds";
-      } else if (f >= 5) {
-        EXPECT_GT(offscreen.underLayer(), 0) << "copied, once still for a few frames";
-      }
-    }
-  }
-}
-
-TEST_F(FrameAtRest, SizesThatChangeEveryFrameAreNeitherCachedNorRasterisedEachFrame) {
-  Sprite* grow = shape("grow", "rounded", {0, 0}, {1, 1}, "#ffffff", 0);
+TEST_F(FrameAtRest, TextsWhoseSizeChangesEveryFrameAreNotRasterisedEachFrame) {
   TextMesh* label = text("label", "Popping in", {0, -2}, 1);
   draw();
   const int texts = offscreen.textsRasterised();
   for (int i = 1; i <= 10; ++i) {
-    grow->gameObject().setLocalScale({1 + 0.05f * i, 1 + 0.05f * i, 1});
     label->gameObject().setLocalScale({1 + 0.05f * i, 1 + 0.05f * i, 1});
     draw();
-    EXPECT_EQ(offscreen.rasters(), 0) << "frame " << i;
   }
   EXPECT_EQ(offscreen.textsRasterised(), texts) << "the first raster stood in, stretched";
-  draw(2);  // at rest: the shape is rasterised and the text made at its new size
-  EXPECT_EQ(offscreen.rasters(), 1);
+  draw(2);  // at rest: the text is made at its new size
   EXPECT_EQ(offscreen.textsRasterised(), texts + 1);
 }
 

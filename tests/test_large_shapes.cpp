@@ -1,7 +1,5 @@
-// Large rectangles and rounded rectangles on the software renderer are drawn in pieces (corners
-// and edges from a small raster, the inside filled; a long pill or bar as its ends and a middle
-// run repeated); they must look as the whole shape does, at any size, fraction of a pixel,
-// outline and alpha, on the first frame and at rest.
+// Large rectangles and rounded rectangles must look as the shape they stand for, at any size,
+// fraction of a pixel, outline and alpha, on the first frame and at rest.
 #include <gtest/gtest.h>
 
 #include "support/test_world.h"
@@ -79,17 +77,15 @@ Sprite* addShape(test::TestWorld& tw, const char* name, const char* kind, Vec2 a
 
 TEST(LargeShapes, LookAsTheWholeShape) {
   const Case cases[] = {
-      {"rounded, outlined", "rounded", {0.013f, -0.27f}, {4.9f, 4.31f}, 0.2f, 0.05f, 1, 0.12f},
+      {"rounded, outlined", "rounded", {0.013f, -0.27f}, {4.9f, 4.31f}, 0.2f, 0.05f, 1, 0.14f},
       // SDL's rasteriser leaves a rectangle's right and bottom edges a pixel short.
       {"rect, no outline", "rect", {-0.4f, 0.6f}, {3.3f, 6.07f}, 0, 0, 1, 0.6f},
-      {"large corners, faded", "rounded", {0.3f, 0.1f}, {2.5f, 2.2f}, 0.6f, 0, 0.45f, 0.11f},
+      {"large corners, faded", "rounded", {0.3f, 0.1f}, {2.5f, 2.2f}, 0.6f, 0, 0.45f, 0.18f},
       {"thick outline, faded", "rounded", {0, 0}, {5.2f, 3.05f}, 0.3f, 0.2f, 0.7f, 0.09f},
       {"past the screen's edge", "rounded", {-2.5f, 4.5f}, {3, 2}, 0.25f, 0.04f, 1, 0.14f},
-      // Too short (or too round) one way: sliced along the other only.
-      {"a pill, sliced along", "rounded", {0.07f, -1.2f}, {5.2f, 1.35f}, 0.675f, 0.03f, 1, 0.14f},
-      {"a narrow bar, sliced down", "rounded", {1, 0.2f}, {1.1f, 6.3f}, 0.2f, 0, 0.8f, 0.19f},
-      // Long one way and short the other, with a straight run both ways: its inside is a fill.
-      {"a card, cut both ways", "rounded", {0.1f, 2.4f}, {5.2f, 1.35f}, 0.2f, 0.03f, 1, 0.14f},
+      {"a pill", "rounded", {0.07f, -1.2f}, {5.2f, 1.35f}, 0.675f, 0.03f, 1, 0.14f},
+      {"a narrow bar", "rounded", {1, 0.2f}, {1.1f, 6.3f}, 0.2f, 0, 0.8f, 0.19f},
+      {"a card", "rounded", {0.1f, 2.4f}, {5.2f, 1.35f}, 0.2f, 0.03f, 1, 0.14f},
       {"a dimmer far larger than the screen", "rect", {0, 0}, {40, 40}, 0, 0, 0.45f, 0.6f},
   };
   const Color back{0x20 / 255.0f, 0x30 / 255.0f, 0x40 / 255.0f, 1};
@@ -105,7 +101,7 @@ TEST(LargeShapes, LookAsTheWholeShape) {
     const float radius = std::string(c.kind) == "rect" ? 0 : c.corner * 96;
     const Expected want{centre,         c.size.x * 48, c.size.y * 48, radius,
                         c.outline * 96, back,          sprite->color, sprite->outlineColor};
-    OffscreenRenderer offscreen(false);
+    OffscreenRenderer offscreen;
     for (int frame = 1; frame <= 3; ++frame) {
       auto drawn = offscreen.render(*tw, 540, 960);
       ASSERT_TRUE(drawn);
@@ -132,33 +128,6 @@ TEST(LargeShapes, LookAsTheWholeShape) {
         EXPECT_LT(edge_error / edge_pixels, c.edge_error) << "frame " << frame;
       }
     }
-  }
-}
-
-// A frame drawn in part redraws only the boxes that changed; the pieces of a sliced shape that
-// such a box cuts through (anywhere along a repeated run) must land where the whole frame has them.
-TEST(LargeShapes, DrawnInPartLookAsDrawnWhole) {
-  test::TestWorld tw{test::shippedAssets()};
-  addCamera(tw);
-  addShape(tw, "panel", "rounded", {0.03f, -1.1f}, {4.7f, 3.9f}, 0.3f, "#fff4e0", 1, 1);
-  addShape(tw, "card", "rounded", {-0.02f, 2.3f}, {5.1f, 1.3f}, 0.2f, "#e0f4ff", 1, 2);
-  addShape(tw, "pill", "rounded", {0.1f, 3.9f}, {4.2f, 0.9f}, 0.45f, "#ffe0f0", 0.8f, 3);
-  addShape(tw, "dimmer", "rect", {0, 0}, {40, 40}, 0, "#000000", 0.45f, 4);
-  GameObject& ball =
-      addShape(tw, "ball", "ellipse", {-3, -3}, {0.5f, 0.5f}, 0, "#40a060", 1, 5)->gameObject();
-  // Both at rest after the first frame, so both draw the shapes from the same rasters.
-  OffscreenRenderer part(true), full(false);
-  ASSERT_TRUE(part.render(*tw, 540, 960) && full.render(*tw, 540, 960));
-  for (int i = 0; i < 12; ++i) {
-    SCOPED_TRACE("frame " + std::to_string(i));
-    // Across the panel's, the card's and the pill's edges, a few pixels on each frame.
-    ball.setLocalPosition({-2.6f + 0.47f * i, -3.2f + 0.61f * i, 0});
-    const auto drawn = part.render(*tw, 540, 960), whole = full.render(*tw, 540, 960);
-    ASSERT_TRUE(drawn && whole);
-    long differ = 0;
-    for (size_t k = 0; k < whole->rgba.size(); ++k)
-      differ += std::abs(whole->rgba[k] - drawn->rgba[k]) > 8;
-    EXPECT_EQ(differ, 0);
   }
 }
 

@@ -4,13 +4,16 @@
 // exactly as one read when first drawn.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/decode_pool.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/template_pictures.h"
@@ -168,8 +171,8 @@ TEST(ReadAhead, TheFirstScreenIsNamedWhenTheSceneLoads) {
 #ifdef SORVANE_HAVE_SDL
 
 // Every picture asked for comes back once, with the pixels a decode on this thread gives, whether
-// it is taken while queued, while a worker has it or after; what cannot be decoded comes back not
-// ok, and a decoder let go with work queued neither hangs nor leaks.
+// it is taken while queued, while a worker has it or after; what cannot be decoded comes back
+// null, and a decoder let go with work queued neither hangs nor leaks.
 TEST(ReadAhead, TheDecoderGivesEachPictureOnceWithItsPixels) {
   const fs::path art = fs::path(test::shippedAssets()) / "Art";
   const fs::path dir = test::tempDir("decoder");
@@ -190,40 +193,54 @@ TEST(ReadAhead, TheDecoderGivesEachPictureOnceWithItsPixels) {
                        uint32_t{t->rgba[i + 1]} << 8 | t->rgba[i + 2]);
     return argb;
   };
+  auto pixels = [](SDL_Surface* s) {  // taken: freed here
+    std::vector<uint32_t> argb;
+    if (!s) return argb;
+    if (SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)) {
+      for (int y = 0; y < c->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(c->pixels) +
+                                                            static_cast<size_t>(y) * c->pitch);
+        argb.insert(argb.end(), row, row + c->w);
+      }
+      SDL_FreeSurface(c);
+    }
+    SDL_FreeSurface(s);
+    return argb;
+  };
   for (int threads : {0, 1, 3}) {  // 0: the browser build
-    PictureDecoder decoder(threads);
+    PictureDecoder decoder(std::make_shared<DecodePool>(threads));
     for (const auto& [name, path] : files) decoder.request(name, path.string());
     decoder.request("bg0", (art / "Bg/bg1.png").string());  // asked again: the first one stands
-    std::map<std::string, DecodedPicture> got;
-    got["bg2"] = decoder.take("bg2");  // most likely still queued: decoded here
-    got["bg0"] = decoder.take("bg0");
-    EXPECT_FALSE(decoder.take("never asked").ok);
+    std::map<std::string, std::vector<uint32_t>> got;
+    got["bg2"] = pixels(decoder.take("bg2"));  // most likely still queued: decoded here
+    got["bg0"] = pixels(decoder.take("bg0"));
+    EXPECT_EQ(decoder.take("never asked"), nullptr);
     std::string name;
-    DecodedPicture p;
+    SDL_Surface* p = nullptr;
     while (got.size() < files.size()) {
-      if (decoder.takeFinished(name, p, 1.0)) {
+      if (decoder.takeFinished(name, p)) {
         EXPECT_FALSE(got.count(name)) << name << " came back twice";
-        got[name] = std::move(p);
+        got[name] = pixels(p);
       }
     }
-    EXPECT_FALSE(decoder.takeFinished(name, p, 1.0));
+    EXPECT_FALSE(decoder.takeFinished(name, p));
     for (const auto& [name, path] : files) {
       SCOPED_TRACE(name + " with " + std::to_string(threads) + " threads");
       EXPECT_FALSE(decoder.has(name));
-      const std::vector<uint32_t> want = direct(path);
-      EXPECT_EQ(got[name].ok, !want.empty());
-      EXPECT_TRUE(got[name].pixels == want);
-    }
-    EXPECT_TRUE(got["bg1"].opaque);
-    EXPECT_FALSE(got["spark"].opaque);
-    if (threads == 0) {  // a picture begun a slice at a time, then wanted at once
-      decoder.request("late", (art / "Bg/bg1.png").string());
-      EXPECT_FALSE(decoder.takeFinished(name, p, 0.01));
-      EXPECT_TRUE(decoder.take("late").pixels == direct(art / "Bg/bg1.png"));
-      EXPECT_FALSE(decoder.has("late"));
+      EXPECT_TRUE(got[name] == direct(path));
     }
     for (const auto& [name, path] : files) decoder.request(name + "+", path.string());
   }
+  // A decoder let go while the pool it shares goes on: its jobs, queued or running, neither
+  // touch it nor leak what they decode.
+  auto pool = std::make_shared<DecodePool>(2);
+  {
+    PictureDecoder decoder(pool);
+    for (const auto& [name, path] : files) decoder.request(name, path.string());
+  }
+  std::atomic<bool> after{false};
+  pool->post([&after] { after = true; });
+  while (!after) std::this_thread::yield();
 }
 
 // One opaque picture, one with transparent pixels and a broken file, read ahead by one renderer
@@ -252,14 +269,14 @@ TEST(ReadAhead, PicturesReadAheadDrawAsPicturesReadWhenDrawn) {
   cam->setLocalPosition({0, 0, -10});
   tw->addComponent(*cam, "Camera", Value::object());
 
-  OffscreenRenderer ahead{false}, late{false};
+  OffscreenRenderer ahead, late;
   tw->expectTemplate("Prefabs/screen");
   for (int i = 0; i < 100; ++i) ahead.render(*tw, 540, 960);
   EXPECT_FALSE(tw->log().contains("cannot be read")) << "nothing is reported before it is drawn";
   tw->instantiate("Prefabs/screen");
   tw.frames(1);
   std::shared_ptr<Texture> a, b;
-  for (int i = 0; i < 3; ++i) {  // the last at rest, from the raster cache
+  for (int i = 0; i < 3; ++i) {  // the first frame and at rest
     a = ahead.render(*tw, 540, 960);
     b = late.render(*tw, 540, 960);
     ASSERT_TRUE(a && b);

@@ -1,10 +1,15 @@
-// The window backend's pieces that need no display: which URLs reach the desktop's opener, and
-// how mouse and finger events become the one touch the engine follows, with multi-touch off or on.
+// The window backend's pieces that need no display: which URLs reach the desktop's opener, how
+// mouse and finger events become the one touch the engine follows, with multi-touch off or on,
+// and the event pump the desktop window and the browser canvas share (on SDL's dummy display).
 #include <gtest/gtest.h>
 
 #ifdef SORVANE_HAVE_SDL
+#include <SDL.h>
+
 #include "engine/platform/sdl/desktop_services.h"
+#include "engine/platform/sdl/event_pump.h"
 #include "engine/platform/sdl/touch_tracker.h"
+#include "support/test_world.h"
 
 namespace sorvane {
 namespace {
@@ -69,6 +74,66 @@ TEST(TouchTracker, LosingThePointerCancelsAtTheLastPosition) {
   EXPECT_EQ(c->phase, Phase::Canceled);
   EXPECT_EQ(c->position, (Vec2{7, 8}));
   EXPECT_EQ(phase(t.fingerUp(4, {7, 8})), std::nullopt);  // already ended
+}
+
+// A window wider than 9:16 has bars left and right: window points become pixels of the game area
+// in them; losing focus cancels a press; a close ends the pump.
+TEST(EventPump, PointsBecomeGameAreaPixelsFocusCancelsAndCloseEnds) {
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
+  SDL_Window* window = SDL_CreateWindow("pump", 0, 0, 600, 960, 0);
+  ASSERT_TRUE(window) << SDL_GetError();
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  ASSERT_TRUE(renderer) << SDL_GetError();
+  EventPump pump(window, renderer);
+  pump.measure();
+  EXPECT_EQ(pump.area().x, 30);
+  EXPECT_EQ(pump.area().w, 540);
+  test::TestWorld tw;
+  auto push = [](Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = x;
+      e.motion.y = y;
+    } else {
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = x;
+      e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+  };
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  push(SDL_MOUSEBUTTONDOWN, 300, 480);
+  push(SDL_MOUSEMOTION, 330, 500);
+  SDL_Event focus{};
+  focus.type = SDL_WINDOWEVENT;
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  SDL_PushEvent(&focus);
+  int resized = 0;
+  EventPump::Hooks hooks;
+  hooks.resized = [&resized] { ++resized; };
+  EXPECT_TRUE(pump.pump(*tw, hooks));
+  const struct {
+    TouchPhase phase;
+    Vec2 at;
+  } want[] = {{TouchPhase::Began, {270, 480}},
+              {TouchPhase::Moved, {300, 500}},
+              {TouchPhase::Canceled, {300, 500}}};
+  for (const auto& w : want) {
+    tw->input().beginFrame();
+    ASSERT_EQ(tw->input().touchCount(), 1);
+    EXPECT_EQ(tw->input().getTouch(0).phase, w.phase);
+    EXPECT_EQ(tw->input().getTouch(0).position, w.at);
+  }
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_FALSE(pump.pump(*tw, hooks));
+  EXPECT_EQ(resized, 0);
+  SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those missing; silent when all are there.
-# Run by ./run and ./test; further packages named as arguments (bench/run adds Xvfb).
+# Run by ./run and ./test; further packages named as arguments.
 set -euo pipefail
 
 SORVANE_PACKAGES=(
@@ -11,6 +11,7 @@ SORVANE_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev clang-format
   dpkg-dev lintian appstream desktop-file-utils nginx openssl curl
+  xvfb xauth libgl1-mesa-dri
   "$@"
 )
 

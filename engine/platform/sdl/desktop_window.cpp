@@ -1,25 +1,21 @@
 #include "engine/platform/sdl/desktop_window.h"
 
 #include <SDL.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <vector>
 
-#include "engine/input.h"
 #include "engine/log.h"
 #include "engine/platform/frame_timing.h"
+#include "engine/platform/sdl/event_pump.h"
 #include "engine/platform/sdl/frame_limiter.h"
 #include "engine/platform/sdl/frame_renderer.h"
 #include "engine/platform/sdl/offscreen.h"
 #include "engine/platform/sdl/sdl_platform.h"
-#include "engine/platform/sdl/touch_tracker.h"
 #include "engine/texture.h"
 #include "engine/world.h"
 
@@ -36,93 +32,27 @@ struct DesktopWindow::Impl {
   }
 
   void updateArea() {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer, &w, &h);
-    out_w = w;
-    out_h = h;
-    area = fitGameArea(w, h);
+    events->measure();
+    area = events->area();
     platform->setScreenSize({static_cast<float>(area.w), static_cast<float>(area.h)});
   }
 
-  // Window points (mouse) to pixels of the game area; high-DPI windows have more pixels than
-  // points.
-  Vec2 fromWindowPoint(int x, int y) const {
-    int ww = 1, wh = 1;
-    SDL_GetWindowSize(window, &ww, &wh);
-    const float sx = ww > 0 ? static_cast<float>(out_w) / ww : 1,
-                sy = wh > 0 ? static_cast<float>(out_h) / wh : 1;
-    return {x * sx - area.x, y * sy - area.y};
-  }
-  Vec2 fromFinger(float nx, float ny) const { return {nx * out_w - area.x, ny * out_h - area.y}; }
-
   // False when the window was closed.
   bool pumpEvents(World& world) {
-    SDL_Event e;
-    Input& in = world.input();
-    auto push = [&in](const TouchTracker::Event& ev) {
-      if (ev) in.push(*ev);
+    EventPump::Hooks hooks;
+    hooks.resized = [this] {
+      updateArea();
+      redraw = true;
     };
-    while (SDL_PollEvent(&e)) {
-      switch (e.type) {
-        case SDL_QUIT:
-          world.quit();
-          return false;
-        case SDL_WINDOWEVENT:
-          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            updateArea();
-            redraw = true;
-            frame->invalidate();  // a new surface holds nothing of the last frame
-          } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
-            redraw = true;  // the window system lost what was shown
-            frame->invalidate();
-          } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-            push(touch.cancel());  // a press the window no longer sees cannot end as a tap
-            world.pause(true);
-          } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-            world.pause(false);
-          }
-          break;
-        case SDL_APP_WILLENTERBACKGROUND:
-          world.pause(true);
-          break;
-        case SDL_APP_DIDENTERFOREGROUND:
-          world.pause(false);
-          break;
-        case SDL_RENDER_TARGETS_RESET:
-        case SDL_RENDER_DEVICE_RESET:
-          // The textures are gone: start the caches again.
-          frame = std::make_unique<FrameRenderer>(renderer);
-          frame->setKeepsPixels(keeps_pixels);
-          redraw = true;
-          break;
-        case SDL_MOUSEBUTTONDOWN:
-          if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-            push(touch.mouseDown(fromWindowPoint(e.button.x, e.button.y)));
-          break;
-        case SDL_MOUSEMOTION:
-          if (e.motion.which != SDL_TOUCH_MOUSEID)
-            push(touch.mouseMove(fromWindowPoint(e.motion.x, e.motion.y)));
-          break;
-        case SDL_MOUSEBUTTONUP:
-          if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-            push(touch.mouseUp(fromWindowPoint(e.button.x, e.button.y)));
-          break;
-        case SDL_FINGERDOWN:
-          push(touch.fingerDown(e.tfinger.fingerId, fromFinger(e.tfinger.x, e.tfinger.y),
-                                in.multiTouchEnabled));
-          break;
-        case SDL_FINGERMOTION:
-          push(touch.fingerMove(e.tfinger.fingerId, fromFinger(e.tfinger.x, e.tfinger.y),
-                                in.multiTouchEnabled));
-          break;
-        case SDL_FINGERUP:
-          push(touch.fingerUp(e.tfinger.fingerId, fromFinger(e.tfinger.x, e.tfinger.y)));
-          break;
-        default:
-          break;
-      }
-    }
-    return true;
+    hooks.exposed = [this] { redraw = true; };
+    hooks.reset = [this] {
+      // The textures are gone: start the caches again.
+      frame = std::make_unique<FrameRenderer>(renderer);
+      redraw = true;
+    };
+    if (events->pump(world, hooks)) return true;
+    world.quit();
+    return false;
   }
 
   void draw(World& world) {
@@ -139,24 +69,13 @@ struct DesktopWindow::Impl {
     if (changed) frame->drawPrepared();
     const auto t1 = Clock::now();
     if (changed) {
-      present();
+      SDL_RenderPresent(renderer);
       shown = signature;
       redraw = false;
     }
     draw_ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
     present_ms = std::chrono::duration<double, std::milli>(Clock::now() - t1).count();
     return changed;
-  }
-
-  // A frame drawn in part goes to the display as the boxes it drew: the software renderer's
-  // present sends the whole window, which for a small animation on a still screen cost several
-  // times its drawing. The renderer draws into the window's own surface, so its queued drawing is
-  // run first and the surface's boxes sent as they are.
-  void present() {
-    const std::vector<SDL_Rect>& boxes = frame->drawnBoxes();
-    if (!keeps_pixels || boxes.empty() || SDL_RenderFlush(renderer) != 0 ||
-        SDL_UpdateWindowSurfaceRects(window, boxes.data(), static_cast<int>(boxes.size())) != 0)
-      SDL_RenderPresent(renderer);
   }
 
   // A window's first present costs several times any later one (the display takes in its pixels
@@ -167,7 +86,6 @@ struct DesktopWindow::Impl {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     SDL_RenderPresent(renderer);
-    frame->invalidate();
   }
 
   void setVsync(bool on) {
@@ -181,47 +99,16 @@ struct DesktopWindow::Impl {
   SDL_Renderer* renderer = nullptr;
   std::unique_ptr<FrameRenderer> frame;
   std::string renderer_name;
+  std::unique_ptr<EventPump> events;
   GameArea area;
-  int out_w = 0, out_h = 0;
-  TouchTracker touch;
   bool vsync = false;
   bool paced = true;
-  bool keeps_pixels = false;  // the software renderer draws into the window's own surface
-  bool redraw = true;         // the next frame is drawn whatever its signature
-  uint64_t shown = 0;         // signature of the frame on screen
+  bool redraw = true;  // the next frame is drawn whatever its signature
+  uint64_t shown = 0;  // signature of the frame on screen
   std::function<void(const FrameTiming&)> observer;
   Clock::time_point opened;
   Log* log = nullptr;
 };
-
-namespace {
-
-// Whether the system has a graphics device to draw with; on Linux, a DRM device node.
-bool graphicsDevice() {
-#ifdef __linux__
-  return ::access("/dev/dri", F_OK) == 0;
-#else
-  return true;
-#endif
-}
-
-// Whether the renderer's OpenGL is one of Mesa's processor rasterisers.
-bool rasterisesOnTheProcessor(SDL_Renderer* renderer) {
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
-    return false;
-  using GetString = const unsigned char* (*)(unsigned int);
-  auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  const unsigned char* name = get ? get(0x1F01) : nullptr;  // GL_RENDERER
-  if (!name) return false;
-  std::string lower(reinterpret_cast<const char*>(name));
-  for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
-    if (lower.find(soft) != std::string::npos) return true;
-  return false;
-}
-
-}  // namespace
 
 DesktopWindow::DesktopWindow(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 DesktopWindow::~DesktopWindow() = default;
@@ -254,23 +141,11 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const WindowOptions& o, std::
     why = std::string("no window: ") + SDL_GetError();
     return nullptr;
   }
-  // Without a graphics device OpenGL would be drawn by the processor: not even tried.
-  if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER) && !graphicsDevice())
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  else
-    m->renderer = SDL_CreateRenderer(m->window, -1, SDL_RENDERER_ACCELERATED);
-  if (m->renderer && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) &&
-      rasterisesOnTheProcessor(m->renderer)) {
-    // OpenGL drawn by the processor (no graphics card, a virtual display): SDL's own software
-    // renderer does the same work on one thread, with the window backend's raster cache, at a
-    // fraction of the processor time, and starts without compiling shaders.
-    SDL_DestroyRenderer(m->renderer);
-    m->renderer = nullptr;
-    // And the window's own pixels go to the display directly, not through OpenGL again.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  }
-  const bool software = !m->renderer;
-  if (!m->renderer) m->renderer = SDL_CreateRenderer(m->window, -1, SDL_RENDERER_SOFTWARE);
+  // The accelerated renderer (OpenGL, or OpenGL ES): the one players draw with. A machine without
+  // a graphics device gets Mesa's processor rasteriser behind the same calls. SDL_RENDER_DRIVER
+  // names another one, software included.
+  const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  m->renderer = SDL_CreateRenderer(m->window, -1, driver && *driver ? 0 : SDL_RENDERER_ACCELERATED);
   if (!m->renderer) {
     why = std::string("no renderer: ") + SDL_GetError();
     return nullptr;
@@ -278,8 +153,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const WindowOptions& o, std::
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(m->renderer, &info) == 0) m->renderer_name = info.name;
   m->frame = std::make_unique<FrameRenderer>(m->renderer);
-  m->keeps_pixels = software;
-  m->frame->setKeepsPixels(m->keeps_pixels);
+  m->events = std::make_unique<EventPump>(m->window, m->renderer);
   m->updateArea();
   return std::unique_ptr<DesktopWindow>(new DesktopWindow(std::move(m)));
 }
@@ -334,8 +208,9 @@ void DesktopWindow::run(World& world, const std::function<bool()>& before_step) 
       const double ms =
           std::chrono::duration<double, std::milli>(Impl::Clock::now() - m.opened).count();
       world.log().info("window: first frame " + std::to_string(static_cast<int>(std::lround(ms))) +
-                       " ms after opening (" + m.renderer_name + ", " + std::to_string(m.out_w) +
-                       "x" + std::to_string(m.out_h) + " px)");
+                       " ms after opening (" + m.renderer_name + ", " +
+                       std::to_string(m.events->outWidth()) + "x" +
+                       std::to_string(m.events->outHeight()) + " px)");
     }
     if (!m.paced) continue;
     m.setVsync(world.time().vSyncCount > 0);

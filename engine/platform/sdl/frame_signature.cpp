@@ -4,13 +4,14 @@
 #include <cstring>
 #include <string>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
+#include "engine/camera.h"
 #include "engine/hash.h"
 #include "engine/object.h"
 #include "engine/platform/sdl/draw_list.h"
 #include "engine/platform/sdl/frame_view.h"
+#include "engine/renderables.h"
 #include "engine/world.h"
 
 namespace sorvane {
@@ -19,9 +20,9 @@ namespace {
 
 using Signature = Hash;  // over the values that decide a frame's pixels
 
-// Where an item lands in whole pixels, as the software renderer draws it: shapes centred on a
-// whole pixel, pictures copied to whole pixels, texts within half a pixel. A picture bobbing by a
-// tenth of a pixel a frame then changes the frame only when it moves on screen.
+// Where an item lands, in whole pixels (texts in half pixels). A picture bobbing by a tenth of a
+// pixel a frame then changes the frame only when it has moved by a pixel: a title's idle
+// animations cost their step, not a frame drawn and presented every time.
 void addPlace(Signature& g, const DrawItem& item, const FrameRenderer::View& view) {
   const SDL_FPoint c = view.toScreen(item.position);
   const auto* s = as<Sprite>(item.renderer);
@@ -40,14 +41,10 @@ void addPlace(Signature& g, const DrawItem& item, const FrameRenderer::View& vie
   g.add(item.position.z);  // the order of drawing
 }
 
-// Every field the draw functions below read, so a change to any of them changes the signature.
-// With a view (the software renderer), the place is counted in whole pixels, as drawn.
-void addRenderer(Signature& g, const DrawItem& item, const FrameRenderer::View* view) {
+// Every field the draw functions read, so a change to any of them changes the signature.
+void addRenderer(Signature& g, const DrawItem& item, const FrameRenderer::View& view) {
   const Renderer* r = item.renderer;
-  if (view)
-    addPlace(g, item, *view);
-  else
-    g.add(item.position);
+  addPlace(g, item, view);
   g.add(item.scale);
   g.add(item.alpha);
   g.add(r->color);
@@ -112,86 +109,16 @@ uint64_t FrameRenderer::prepare(World& world, GameArea area, const Toast& toast)
     g.add(cam->rect.h);
     g.add(cam->background);
   }
-  Signature under = g;  // the view, without the toast drawn over everything
   g.add(toast.alpha > 0 ? toast.text : std::string());
   g.add(toast.alpha);
-  scene_ = g.value();
   g.add(items_.size());
-  looks_.clear();
-  const bool boxes_wanted = software_ && keeps_pixels_;
   Color background;
-  const View view = software_ ? makeView(world, area, background) : View{};
-  under_ = software_ ? underCount(view) : 0;
-  under.add(under_);
+  const View view = makeView(world, area, background);
   for (size_t i = 0; i < items_.size(); ++i) {
-    Signature one;
-    one.add(i);  // a change of order changes what shows where two items meet
-    addRenderer(one, items_[i], software_ ? &view : nullptr);
-    g.add(one.value());
-    if (i < under_) under.add(one.value());
-    if (!boxes_wanted) continue;
-    // An item that looks as it did in the last frame drawn, at the same place in the list, lies
-    // in the same box: the signature counts everything the box is made of.
-    if (shown_valid_ && scene_ == shown_scene_ && i < shown_.size() &&
-        shown_[i].renderer == items_[i].renderer && shown_[i].hash == one.value()) {
-      looks_.push_back(shown_[i]);
-      continue;
-    }
-    SDL_FRect box, solid;
-    boxes(items_[i], view, box, solid);
-    // A little wider than the box for soft edges; unknown extents (polygons) count as the view.
-    const SDL_Rect whole = box.w < 0 ? view.clip
-                                     : SDL_Rect{static_cast<int>(std::floor(box.x)) - 2,
-                                                static_cast<int>(std::floor(box.y)) - 2,
-                                                static_cast<int>(std::ceil(box.w)) + 5,
-                                                static_cast<int>(std::ceil(box.h)) + 5};
-    looks_.push_back({items_[i].renderer, one.value(), whole});
+    g.add(i);  // a change of order changes what shows where two items meet
+    addRenderer(g, items_[i], view);
   }
-  under_hash_ = under_ ? under.value() | 1 : 0;  // never 0, which stands for none
   return g.value();
-}
-
-// The boxes on screen where the prepared frame differs from the last one drawn: of every item
-// that changed, was added or went away, where it is and where it was. False when so much changed
-// that drawing the whole frame is as cheap.
-bool FrameRenderer::changedBoxes(const SDL_Rect& clip, std::vector<SDL_Rect>& out) const {
-  std::unordered_map<const Renderer*, const Look*> before;
-  before.reserve(shown_.size());
-  for (const Look& l : shown_) before.emplace(l.renderer, &l);
-  std::vector<SDL_Rect> boxes;
-  auto add = [&](const SDL_Rect& r) {
-    SDL_Rect cut;
-    if (SDL_IntersectRect(&r, &clip, &cut)) boxes.push_back(cut);
-  };
-  for (const Look& l : looks_) {
-    auto it = before.find(l.renderer);
-    if (it == before.end()) {
-      add(l.box);
-      continue;
-    }
-    if (it->second->hash != l.hash) {
-      add(l.box);
-      add(it->second->box);
-    }
-    before.erase(it);
-  }
-  for (const auto& [renderer, gone] : before) add(gone->box);
-  // Overlapping boxes become one; past a handful, all become one.
-  for (bool merged = true; merged;) {
-    merged = false;
-    for (size_t i = 0; i < boxes.size() && !merged; ++i)
-      for (size_t j = i + 1; j < boxes.size() && !merged; ++j)
-        if (SDL_HasIntersection(&boxes[i], &boxes[j]) || boxes.size() > 6) {
-          SDL_UnionRect(&boxes[i], &boxes[j], &boxes[i]);
-          boxes.erase(boxes.begin() + static_cast<long>(j));
-          merged = true;
-        }
-  }
-  long area = 0;
-  for (const SDL_Rect& b : boxes) area += static_cast<long>(b.w) * b.h;
-  if (area * 10 > static_cast<long>(clip.w) * clip.h * 6) return false;
-  out = std::move(boxes);
-  return true;
 }
 
 }  // namespace sorvane

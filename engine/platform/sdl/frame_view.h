@@ -1,6 +1,5 @@
-// What the parts of FrameRenderer (drawing, the frame signature, the parts hidden under opaque
-// shapes, the layer under a dimmer) share: colour conversion and the view of the frame being
-// drawn. Internal to the window backend.
+// What FrameRenderer's drawing needs beside the draw list: colour conversion and the view of the
+// frame being drawn. Internal to the window backend.
 #pragma once
 
 #include <SDL.h>
@@ -37,30 +36,6 @@ inline TextAlign toAlign(TextMesh::Alignment a) {
     default:
       return TextAlign::Center;
   }
-}
-
-// Whether the box centred on c, half_w by half_h either side, covers all of v (a dimmer over the
-// view, or over the box being drawn).
-inline bool coversAll(SDL_FPoint c, float half_w, float half_h, const SDL_Rect& v) {
-  return c.x - half_w <= v.x && c.y - half_h <= v.y && c.x + half_w >= v.x + v.w &&
-         c.y + half_h >= v.y + v.h;
-}
-
-// The box less the hole, as up to four bands.
-inline int around(const SDL_Rect& box, const SDL_Rect& hole, SDL_Rect out[4]) {
-  SDL_Rect cut;
-  if (hole.w <= 0 || hole.h <= 0 || !SDL_IntersectRect(&box, &hole, &cut)) {
-    out[0] = box;
-    return 1;
-  }
-  const SDL_Rect bands[4] = {{box.x, box.y, box.w, cut.y - box.y},
-                             {box.x, cut.y + cut.h, box.w, box.y + box.h - cut.y - cut.h},
-                             {box.x, cut.y, cut.x - box.x, cut.h},
-                             {cut.x + cut.w, cut.y, box.x + box.w - cut.x - cut.w, cut.h}};
-  int n = 0;
-  for (const SDL_Rect& b : bands)
-    if (b.w > 0 && b.h > 0) out[n++] = b;
-  return n;
 }
 
 // Corners of a w x h picture at (left, top), mirrored about (cx, cy) on each axis with a negative
@@ -109,8 +84,7 @@ struct FrameRenderer::View {
   float ppu = 96;        // pixels per world unit
   float ox = 0, oy = 0;  // screen pixel of the world origin, when there is no camera
 
-  SDL_Rect clip{};  // what the camera shows, in screen pixels (of a frame drawn in part: the box)
-  SDL_Rect full{};  // what the camera shows
+  SDL_Rect clip{};  // what the camera shows, in screen pixels
 
   Camera::ScreenMapping mapping;  // of the camera, once a frame: every item is placed through it
 

@@ -24,13 +24,10 @@ struct OffscreenRenderer::Impl {
   SDL_Surface* surface = nullptr;
   SDL_Renderer* renderer = nullptr;
   std::unique_ptr<FrameRenderer> frame;
-  bool partial = true;
   Toast toast;
 };
 
-OffscreenRenderer::OffscreenRenderer(bool partial) : impl_(std::make_unique<Impl>()) {
-  impl_->partial = partial;
-}
+OffscreenRenderer::OffscreenRenderer() : impl_(std::make_unique<Impl>()) {}
 OffscreenRenderer::~OffscreenRenderer() = default;
 
 std::shared_ptr<Texture> OffscreenRenderer::render(World& world, int width, int height,
@@ -43,15 +40,13 @@ std::shared_ptr<Texture> OffscreenRenderer::render(World& world, int width, int 
     return fail("bad size " + std::to_string(width) + "x" + std::to_string(height));
   Impl& m = *impl_;
   if (!m.surface || m.surface->w != width || m.surface->h != height) {
-    // The software renderer draws into one surface; a new size needs a new pair (and caches).
+    // The software renderer draws into one surface; a new size needs a new pair.
     m.release();
-    // A window's pixel format: the software renderer's fast copies are made for it.
     m.surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
     if (!m.surface) return fail(std::string("no surface: ") + SDL_GetError());
     m.renderer = SDL_CreateSoftwareRenderer(m.surface);
     if (!m.renderer) return fail(std::string("no software renderer: ") + SDL_GetError());
     m.frame = std::make_unique<FrameRenderer>(m.renderer);
-    m.frame->setKeepsPixels(m.partial);  // the surface holds the last frame
   }
   m.frame->render(world, fitGameArea(width, height), m.toast);
   auto tex = std::make_shared<Texture>();
@@ -76,27 +71,6 @@ int OffscreenRenderer::items() const {
 int OffscreenRenderer::drawCalls() const {
   return impl_->frame ? impl_->frame->stats().draw_calls : 0;
 }
-int OffscreenRenderer::passes() const {
-  return impl_->frame ? impl_->frame->stats().passes : 0;
-}
-int OffscreenRenderer::underLayer() const {
-  return impl_->frame ? impl_->frame->stats().under_layer : 0;
-}
-bool OffscreenRenderer::drew(int x, int y) const {
-  if (!impl_->frame || impl_->frame->drawnBoxes().empty()) return true;
-  const SDL_Point p{x, y};
-  for (const SDL_Rect& box : impl_->frame->drawnBoxes())
-    if (SDL_PointInRect(&p, &box)) return true;
-  return false;
-}
-int OffscreenRenderer::picturesAtOwnSize() const {
-  return impl_->frame ? impl_->frame->stats().pixel_uploads : 0;
-}
-
-int OffscreenRenderer::rasters() const {
-  return impl_->frame ? impl_->frame->stats().rasters : 0;
-}
-
 uint64_t OffscreenRenderer::signature(World& world, int width, int height) {
   if (!impl_->frame) {
     std::string why;

@@ -13,8 +13,7 @@ struct Texture;
 
 class OffscreenRenderer {
  public:
-  // partial: a frame after the first redraws only what changed (the surface keeps the last one).
-  explicit OffscreenRenderer(bool partial = true);
+  OffscreenRenderer();
   ~OffscreenRenderer();
   OffscreenRenderer(const OffscreenRenderer&) = delete;
   OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
@@ -25,18 +24,10 @@ class OffscreenRenderer {
   // A platform toast over the frames from now, as a window draws one; alpha 0: none (the default).
   void setToast(std::string text, float alpha);
 
-  // Of the last frame: renderers drawn, draw calls and copies from the raster cache; and
-  // strings rasterised so far.
+  // Of the last frame: renderers drawn and draw calls; and strings rasterised so far.
   int items() const;
   int drawCalls() const;
-  int rasters() const;
-  int passes() const;      // boxes redrawn of a frame drawn in part (0: drawn whole)
-  int underLayer() const;  // items under a dimmer copied as one layer instead of drawn
-  // Whether the last frame, drawn in part, drew pixel (x, y) of the picture: a window sends only
-  // those boxes to the display. A frame drawn whole drew every pixel.
-  bool drew(int x, int y) const;
   int textsRasterised() const;
-  int picturesAtOwnSize() const;  // pictures kept as pixels that had to become a texture anyway
   // What render() would draw, as FrameRenderer::prepare() tells it (equal: the same frame).
   uint64_t signature(World& world, int width, int height);
 

@@ -1,49 +1,38 @@
-// Pictures decoded on worker threads: the window names the pictures it will draw soon, and their
-// pixels are ready by the time a frame wants them, so no frame stops to decode a large picture.
-// Only files SlicedPng decodes come back with pixels; the rest are left to the caller. Without
-// threads (the browser build) the same calls decode on the caller's thread, a slice at a time.
+// Pictures decoded on the decode workers: the window names the pictures it will draw soon, and
+// their pixels are ready by the time a frame wants them, so no frame stops to decode a large
+// picture. Without threads (the browser build) the same calls decode on the caller's thread, one
+// picture a call.
 #pragma once
 
+#include <SDL.h>
+
 #include <condition_variable>
-#include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
-#include <vector>
 
 namespace sorvane {
 
-class SlicedPng;
-
-struct DecodedPicture {
-  bool ok = false;  // false: unreadable here (missing, broken or of another kind)
-  int width = 0, height = 0;
-  bool opaque = true;
-  std::vector<uint32_t> pixels;  // SDL_PIXELFORMAT_ARGB8888, rows of width
-};
+class DecodePool;
 
 class PictureDecoder {
  public:
-  explicit PictureDecoder(int threads = defaultThreads());
-  ~PictureDecoder();  // what is queued is dropped; what is being decoded is waited for
+  explicit PictureDecoder(std::shared_ptr<DecodePool> pool);
+  ~PictureDecoder();  // what is queued or being decoded is let go when it is done
   PictureDecoder(const PictureDecoder&) = delete;
   PictureDecoder& operator=(const PictureDecoder&) = delete;
-
-  // The cores left beside the one the game runs on, one to four; none in the browser build.
-  static int defaultThreads();
 
   // Queues the file at path under name, unless that name is queued or decoded and not taken.
   void request(const std::string& name, const std::string& path);
   bool has(const std::string& name) const;  // requested and not taken yet
-  // The picture of name, decoded on this thread if no worker has begun it, else waited for; not
-  // ok when it was never requested.
-  DecodedPicture take(const std::string& name);
-  // One finished picture, oldest first, with its name; false when none is finished. Without
-  // workers it decodes the oldest queued picture here, for about budget_ms a call.
-  bool takeFinished(std::string& name, DecodedPicture& picture, double budget_ms);
+  // The picture of name (the caller frees it), decoded on this thread if no worker has begun it,
+  // else waited for; null when it was never requested or cannot be read.
+  SDL_Surface* take(const std::string& name);
+  // One finished picture, oldest first, with its name (null: unreadable); false when none is
+  // finished. Without workers it decodes the oldest queued picture here.
+  bool takeFinished(std::string& name, SDL_Surface*& picture);
   double waitedMs() const { return waited_ms_; }  // this thread's time in take, waiting
 
  private:
@@ -51,23 +40,23 @@ class PictureDecoder {
   struct Job {
     std::string path;
     State state = State::Queued;
-    DecodedPicture picture;
+    SDL_Surface* picture = nullptr;
+  };
+  // What the workers' jobs share with the decoder; it outlives the decoder while a job holds it.
+  struct Core {
+    ~Core();
+    void run(const std::string& name);  // one job, on a worker
+    mutable std::mutex mutex;
+    std::condition_variable done_cv;
+    std::map<std::string, Job> jobs;
+    std::deque<std::string> finished;  // names whose pictures are done, in the order they finished
+    bool stopping = false;
   };
 
-  static DecodedPicture decode(const std::string& path);
-  static DecodedPicture finish(SlicedPng& png);  // reads the rest of png; what it gives
-  bool decodeHere(std::string& name, DecodedPicture& picture, double budget_ms);
-  void work();
+  static SDL_Surface* decode(const std::string& path);
 
-  mutable std::mutex mutex_;
-  std::condition_variable queued_cv_, done_cv_;
-  std::map<std::string, Job> jobs_;
-  std::deque<std::string> queue_;     // names in the order they were asked for
-  std::deque<std::string> finished_;  // names whose pictures are done, in the order they finished
-  bool stopping_ = false;
-  std::vector<std::thread> threads_;
-  std::string slicing_name_;  // without workers: the picture being decoded here, and how far
-  std::unique_ptr<SlicedPng> slicing_;
+  std::shared_ptr<DecodePool> pool_;
+  std::shared_ptr<Core> core_;
   double waited_ms_ = 0;
 };
 

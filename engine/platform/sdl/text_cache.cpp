@@ -30,17 +30,12 @@ std::string sizeOf(const TextStyle& s) {
 TextCache::~TextCache() {
   for (auto& [k, e] : entries_)
     if (e.image.texture) SDL_DestroyTexture(e.image.texture);
-  freed_.letGo(bytes_);
-  freed_.trim(true);
 }
 
-const TextImage* TextCache::get(const std::string& text, const TextStyle& style, SDL_Color tint,
-                                float* stretch) {
+const TextImage* TextCache::get(const std::string& text, const TextStyle& style, float* stretch) {
   if (text.empty() || style.px <= 0) return nullptr;
   if (stretch) *stretch = 1;
-  const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255;
-  std::string family = familyOf(text, style);
-  if (tinted) family += '#' + std::to_string(tint.r << 16 | tint.g << 8 | tint.b);
+  const std::string family = familyOf(text, style);
   const std::string key = family + sizeOf(style);
   auto it = entries_.find(key);
   if (it == entries_.end() && stretch) {
@@ -68,19 +63,6 @@ const TextImage* TextCache::get(const std::string& text, const TextStyle& style,
     Entry e;
     ++rasterised_;
     if (SDL_Surface* s = rasteriseText(fonts_, text, style)) {
-      if (tinted && s->format->format == SDL_PIXELFORMAT_ARGB8888 && SDL_LockSurface(s) == 0) {
-        for (int y = 0; y < s->h; ++y) {
-          auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-          for (int x = 0; x < s->w; ++x) {
-            const Uint32 p = row[x];
-            const Uint32 r = ((p >> 16 & 0xff) * tint.r + 127) / 255,
-                         g = ((p >> 8 & 0xff) * tint.g + 127) / 255,
-                         b = ((p & 0xff) * tint.b + 127) / 255;
-            row[x] = (p & 0xff000000u) | r << 16 | g << 8 | b;
-          }
-        }
-        SDL_UnlockSurface(s);
-      }
       e.image.texture = SDL_CreateTextureFromSurface(renderer_, s);
       e.image.width = s->w;
       e.image.height = s->h;
@@ -115,13 +97,11 @@ void TextCache::endFrame() {
       auto it = entries_.find(k);
       if (it->second.image.texture) SDL_DestroyTexture(it->second.image.texture);
       bytes_ -= it->second.bytes;
-      freed_.letGo(it->second.bytes);
       entries_.erase(it);
       for (auto f = sizes_.begin(); f != sizes_.end();)
         f = f->second == k ? sizes_.erase(f) : std::next(f);
     }
   }
-  freed_.trim();
   ++frame_;
 }
 

@@ -8,7 +8,6 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/platform/sdl/freed_pages.h"
 #include "engine/platform/sdl/text_layout.h"
 
 namespace sorvane {
@@ -27,13 +26,10 @@ class TextCache {
   TextCache& operator=(const TextCache&) = delete;
 
   // The text's texture, rasterised on first use; null for empty text or when no font opens.
-  // A tint other than white is multiplied into the pixels (a software renderer draws an untinted
-  // texture several times faster than a tinted one).
   // With stretch given, a text whose size changes every frame (a popup scaling in) gets the
   // raster of another size, to be drawn stretched by *stretch, instead of a new raster each
   // frame; a size asked for two frames running is rasterised.
-  const TextImage* get(const std::string& text, const TextStyle& style,
-                       SDL_Color tint = {255, 255, 255, 255}, float* stretch = nullptr);
+  const TextImage* get(const std::string& text, const TextStyle& style, float* stretch = nullptr);
   // Ends the frame: over budget, the least recently drawn textures are let go.
   void endFrame();
 
@@ -57,7 +53,6 @@ class TextCache {
   uint64_t frame_ = 1;
   size_t bytes_ = 0;
   int rasterised_ = 0;
-  FreedPages freed_;
 };
 
 }  // namespace sorvane

@@ -8,10 +8,9 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/input.h"
 #include "engine/log.h"
+#include "engine/platform/sdl/event_pump.h"
 #include "engine/platform/sdl/frame_renderer.h"
-#include "engine/platform/sdl/touch_tracker.h"
 #include "engine/platform/web/store_sync.h"
 #include "engine/platform/web/web_platform.h"
 #include "engine/store.h"
@@ -48,72 +47,20 @@ struct WebWindow::Impl {
   }
 
   void updateArea() {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer, &w, &h);
-    out_w = w;
-    out_h = h;
-    area = fitGameArea(w, h);
+    events->measure();
+    area = events->area();
     platform->setScreenSize({static_cast<float>(area.w), static_cast<float>(area.h)});
   }
 
-  // Canvas CSS pixels (mouse) to pixels of the game area: the canvas has devicePixelRatio times
-  // more pixels than CSS pixels.
-  Vec2 fromPoint(int x, int y) const {
-    int ww = 1, wh = 1;
-    SDL_GetWindowSize(window, &ww, &wh);
-    const float sx = ww > 0 ? static_cast<float>(out_w) / ww : 1,
-                sy = wh > 0 ? static_cast<float>(out_h) / wh : 1;
-    return {x * sx - area.x, y * sy - area.y};
-  }
-  Vec2 fromFinger(float nx, float ny) const { return {nx * out_w - area.x, ny * out_h - area.y}; }
-
   void pumpEvents(World& world) {
-    SDL_Event e;
-    Input& in = world.input();
-    auto push = [&in](const TouchTracker::Event& ev) {
-      if (ev) in.push(*ev);
+    EventPump::Hooks hooks;
+    hooks.resized = [this] { updateArea(); };
+    hooks.reset = [this] {
+      // The WebGL context was lost and restored: the textures are gone.
+      frame = std::make_unique<FrameRenderer>(renderer);
     };
-    while (SDL_PollEvent(&e)) {
-      switch (e.type) {
-        case SDL_WINDOWEVENT:
-          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-              e.window.event == SDL_WINDOWEVENT_RESIZED)
-            updateArea();
-          else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-            push(touch.cancel());  // a press the page no longer sees cannot end as a tap
-          break;
-        case SDL_RENDER_TARGETS_RESET:
-        case SDL_RENDER_DEVICE_RESET:
-          // The WebGL context was lost and restored: the textures are gone.
-          frame = std::make_unique<FrameRenderer>(renderer);
-          break;
-        case SDL_MOUSEBUTTONDOWN:
-          if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-            push(touch.mouseDown(fromPoint(e.button.x, e.button.y)));
-          break;
-        case SDL_MOUSEMOTION:
-          if (e.motion.which != SDL_TOUCH_MOUSEID)
-            push(touch.mouseMove(fromPoint(e.motion.x, e.motion.y)));
-          break;
-        case SDL_MOUSEBUTTONUP:
-          if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-            push(touch.mouseUp(fromPoint(e.button.x, e.button.y)));
-          break;
-        case SDL_FINGERDOWN:
-          push(touch.fingerDown(e.tfinger.fingerId, fromFinger(e.tfinger.x, e.tfinger.y),
-                                in.multiTouchEnabled));
-          break;
-        case SDL_FINGERMOTION:
-          push(touch.fingerMove(e.tfinger.fingerId, fromFinger(e.tfinger.x, e.tfinger.y),
-                                in.multiTouchEnabled));
-          break;
-        case SDL_FINGERUP:
-          push(touch.fingerUp(e.tfinger.fingerId, fromFinger(e.tfinger.x, e.tfinger.y)));
-          break;
-        default:
-          break;
-      }
-    }
+    hooks.focus_pauses = false;  // the page's visibility pauses (onVisibility)
+    events->pump(world, hooks);
   }
 
   static void frameThunk(void* self) { static_cast<Impl*>(self)->frameOnce(); }
@@ -125,7 +72,7 @@ struct WebWindow::Impl {
     if (!m.world) return 0;
     m.world->pause(e->hidden != 0);
     if (e->hidden) {
-      m.push(m.touch.cancel());
+      m.push(m.events->cancel());
       if (m.store) m.store->push();
     }
     return 0;
@@ -154,8 +101,9 @@ struct WebWindow::Impl {
     frames += 1;
     if (frames == 1) {
       sorvane_mark_first_frame();
-      w.log().info("web: first frame (" + renderer_name + ", " + std::to_string(out_w) + "x" +
-                   std::to_string(out_h) + " px)");
+      w.log().info("web: first frame (" + renderer_name + ", " +
+                   std::to_string(events->outWidth()) + "x" + std::to_string(events->outHeight()) +
+                   " px)");
     } else {
       work.push_back(emscripten_get_now() - begin);
     }
@@ -179,9 +127,8 @@ struct WebWindow::Impl {
   SDL_Renderer* renderer = nullptr;
   std::unique_ptr<FrameRenderer> frame;
   std::string renderer_name;
+  std::unique_ptr<EventPump> events;
   GameArea area;
-  int out_w = 0, out_h = 0;
-  TouchTracker touch;
   World* world = nullptr;
   std::unique_ptr<StoreSync> store;
   std::function<bool()> before_step;
@@ -213,8 +160,7 @@ std::unique_ptr<WebWindow> WebWindow::open(std::string& why) {
     why = std::string("no canvas: ") + SDL_GetError();
     return nullptr;
   }
-  m->renderer = SDL_CreateRenderer(m->window, -1, SDL_RENDERER_ACCELERATED);
-  if (!m->renderer) m->renderer = SDL_CreateRenderer(m->window, -1, SDL_RENDERER_SOFTWARE);
+  m->renderer = SDL_CreateRenderer(m->window, -1, SDL_RENDERER_ACCELERATED);  // WebGL
   if (!m->renderer) {
     why = std::string("no renderer: ") + SDL_GetError();
     return nullptr;
@@ -222,6 +168,7 @@ std::unique_ptr<WebWindow> WebWindow::open(std::string& why) {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(m->renderer, &info) == 0) m->renderer_name = info.name;
   m->frame = std::make_unique<FrameRenderer>(m->renderer);
+  m->events = std::make_unique<EventPump>(m->window, m->renderer);
   m->updateArea();
   return std::unique_ptr<WebWindow>(new WebWindow(std::move(m)));
 }
@@ -268,8 +215,9 @@ Vec2 WebWindow::toCanvasCss(Vec2 p) const {
   const Impl& m = *impl_;
   int ww = 1, wh = 1;
   SDL_GetWindowSize(m.window, &ww, &wh);
-  const float sx = m.out_w > 0 ? static_cast<float>(ww) / m.out_w : 1,
-              sy = m.out_h > 0 ? static_cast<float>(wh) / m.out_h : 1;
+  const int out_w = m.events->outWidth(), out_h = m.events->outHeight();
+  const float sx = out_w > 0 ? static_cast<float>(ww) / out_w : 1,
+              sy = out_h > 0 ? static_cast<float>(wh) / out_h : 1;
   return {(p.x + m.area.x) * sx, (p.y + m.area.y) * sy};
 }
 
