@@ -22,7 +22,7 @@ serve=("$here/../scenarios_game/run_with_server.sh" "$devserver" "$game" --asset
 # on exit; the game's own blocks are checked by every headless test.
 unset SDL_RENDER_DRIVER
 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1200x1400x24" \
-  "${serve[@]}" --fixed-step --window 540x960 --data-dir "$out/data-window" \
+  "${serve[@]}" --fixed-step --verbose --window 540x960 --data-dir "$out/data-window" \
   --screenshot-dir "$out/window" >"$out/window.log" 2>&1 || { cat "$out/window.log"; exit 1; }
 if ! grep -q "window: first frame .*(opengl" "$out/window.log"; then
   echo "the window did not draw with OpenGL:"
