@@ -16,8 +16,9 @@ SOURCE_ENDINGS = (".cpp", ".h", ".hpp", ".cc", ".c")
 SKIPPED_DIRS = {".git", "node_modules"}
 SKIPPED_PATHS = {"tests/fixtures"}  # sample trees for this check's own tests
 # Where SDL may be included: the window backend and the programs that open it. The benchmarks'
-# baselines measure SDL itself, without the engine, so they include it too.
-SDL_ALLOWED = ("engine/platform/", "app/", "bench/")
+# baselines measure SDL itself, without the engine, and the window backend's own test pushes SDL
+# events into its event pump, so they include it too.
+SDL_ALLOWED = ("engine/platform/", "app/", "bench/", "tests/test_window_backend.cpp")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 
