@@ -20,6 +20,12 @@ class Platform {
   virtual void openURL(const std::string& url) = 0;  // only http(s) reaches here
   virtual void share(const std::string& text, const std::string& url) = 0;
   virtual bool isInternetReachable() = 0;
+
+  // Whether every asset file can be read yet. The browser fetches the pictures past the loading
+  // screen's while that screen shows; the other backends have them all from the start.
+  enum class Assets { Ready, Loading, Failed };
+  virtual Assets assets() { return Assets::Ready; }
+  virtual void retryAssets() {}  // after Failed: fetch them again
 };
 
 }  // namespace sorvane

@@ -22,6 +22,8 @@ class HeadlessPlatform : public Platform {
     shares.emplace_back(text, url);
   }
   bool isInternetReachable() override { return reachable; }
+  Assets assets() override { return assets_state; }
+  void retryAssets() override { ++asset_retries; }
 
   void setScreenSize(Vec2 s) { screen_ = s; }
   SilentAudio& silentAudio() { return audio_; }
@@ -29,6 +31,8 @@ class HeadlessPlatform : public Platform {
   std::vector<std::string> opened_urls;
   std::vector<std::pair<std::string, std::string>> shares;
   bool reachable = true;
+  Assets assets_state = Assets::Ready;  // a test plays a browser still fetching, or failed
+  int asset_retries = 0;
 
  private:
   Vec2 screen_;
