@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fetches Debian's source packages of the libraries the browser build links (zlib, libpng, SDL2,
-# FreeType, SDL2_ttf, SDL2_image, libogg, libvorbis, libsndfile), builds them with emscripten and installs them into
-# a prefix inside the build tree. Idempotent: a library whose stamp is there is not built again.
+# FreeType, SDL2_ttf, SDL2_image, libogg, libvorbis, FLAC, Opus, libsndfile), builds them with
+# emscripten and installs them into a prefix inside the build tree. Idempotent: a library whose stamp is there is not built again.
 # Usage: tools/web/build_deps.sh [DEPS_DIR]   (default build/web-deps; prints the prefix at the end)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -10,8 +10,11 @@ prefix=$deps/prefix
 src=$deps/src
 apt_dir=$deps/apt
 jobs=$(nproc)
+# Programs linked on the way (configure's tests, FLAC's own benchmarks) run emscripten's JavaScript
+# tools, which find their modules through NODE_PATH.
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 # Bump when a library's build options change, so every library is built again.
-recipe=1
+recipe=2
 
 need_tools() {
   local missing=()
@@ -137,13 +140,19 @@ build sdl2_image libsdl2-image -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF 
   -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_PNG=ON \
   -DSDL2_DIR="$prefix/lib/cmake/SDL2"
 
-# The clips are Ogg Vorbis: libsndfile decodes them with Debian's libogg and libvorbis (no FLAC
-# or Opus, which the game does not use).
-# CMake cannot read type sizes from emscripten's output, which libogg's CMake file needs: both
-# are built by their configure scripts.
+# The clips are Ogg Vorbis: libsndfile decodes them with Debian's libogg and libvorbis. Its
+# external codecs are all or none, so FLAC and Opus are built too, though no clip uses them.
+# Both by their configure scripts (as Opus, whose source has no CMake file): CMake cannot read type
+# sizes from emscripten's output, which libogg's CMake file needs.
 configured ogg libogg "" --host=wasm32-unknown-none --disable-shared
 configured vorbis libvorbis "" --host=wasm32-unknown-none --disable-shared --disable-docs --disable-examples \
   --with-ogg="$prefix"
+
+build flac flac -DBUILD_CXXLIBS=OFF -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF \
+  -DBUILD_DOCS=OFF -DINSTALL_MANPAGES=OFF -DWITH_OGG=ON -DOGG_ROOT="$prefix" -DWITH_STACK_PROTECTOR=OFF \
+  -DWITH_FORTIFY_SOURCE=OFF
+configured opus opus "" --host=wasm32-unknown-none --disable-shared --disable-doc \
+  --disable-extra-programs --disable-stack-protector --disable-asm --disable-rtcd --disable-intrinsics
 
 build sndfile libsndfile -DENABLE_EXTERNAL_LIBS=ON -DENABLE_MPEG=OFF -DBUILD_PROGRAMS=OFF \
   -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF -DENABLE_CPACK=OFF -DBUILD_REGTEST=OFF \
