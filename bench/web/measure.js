@@ -3,8 +3,10 @@
 // JSON object per row, in the form bench/run's table takes.
 //   node bench/web/measure.js RUNS PHASER_SITE
 // The first loads run on a 4x CPU throttle and a 4G-like network (9 Mbit/s down, 40 ms); frame
-// work is measured at 4x; the still title's CPU unthrottled, as main-thread task time.
+// work is measured at 4x; the still title's CPU unthrottled, as the renderers' main threads' CPU
+// time.
 'use strict';
+const fs = require('node:fs');
 const h = require('../../tools/web/tests/harness');
 
 const runs = Math.max(1, Number(process.argv[2] || 3));
@@ -23,23 +25,39 @@ async function phonePage(browser) {
   await cdp.send('Network.enable');
   await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
   await cdp.send('Performance.enable');
-  const bytes = new Map();
+  const bytes = new Map(), origins = new Map();
+  cdp.on('Network.responseReceived', (e) => origins.set(e.requestId, new URL(e.response.url).origin));
   cdp.on('Network.loadingFinished', (e) => bytes.set(e.requestId, e.encodedDataLength));
   return {
     page, cdp, context,
-    transferred: () => [...bytes.values()].reduce((a, b) => a + b, 0),
+    // Bytes over the wire, all of them or those from one origin.
+    transferred: (origin) => [...bytes.entries()]
+      .filter(([id]) => !origin || origins.get(id) == origin).reduce((a, [, b]) => a + b, 0),
     throttle: (rate) => cdp.send('Emulation.setCPUThrottlingRate', { rate }),
     close: () => context.close(),
   };
 }
 
-// Main-thread task time over `seconds`, as a share of one core.
-async function stillCpu(p, seconds) {
-  const task = async () => (await p.cdp.send('Performance.getMetrics')).metrics
-    .find((m) => m.name == 'TaskDuration').value;
-  const t0 = await task(), w0 = Date.now();
+// CPU time of the renderers' main threads over `seconds`, as a share of one core. Only the
+// measured page is open then; a spare renderer adds nothing.
+async function stillCpu(browser, p, seconds) {
+  const cdp = await browser.newBrowserCDPSession();
+  const ticks = async () => {
+    const { processInfo } = await cdp.send('SystemInfo.getProcessInfo');
+    let sum = 0;
+    for (const r of processInfo.filter((x) => x.type == 'renderer')) {
+      try {
+        const f = fs.readFileSync(`/proc/${r.id}/task/${r.id}/stat`, 'utf8').split(') ')[1].split(' ');
+        sum += Number(f[11]) + Number(f[12]);  // utime, stime
+      } catch (e) { /* gone meanwhile */ }
+    }
+    return sum;
+  };
+  const t0 = await ticks(), w0 = Date.now();
   await p.page.waitForTimeout(seconds * 1000);
-  return (100 * (await task() - t0)) / ((Date.now() - w0) / 1000);
+  const used = (await ticks()) - t0;
+  await cdp.detach();
+  return used / ((Date.now() - w0) / 1000);  // ticks of 10 ms a second: per cent of a core
 }
 
 // The game's first load: first frame, the moment it leaves the loading screen, the bytes.
@@ -62,7 +80,8 @@ async function gameLoad(browser, url) {
     await p.page.waitForFunction(() => window.sorvaneLoadingDone > 0, null, { timeout: 60000, polling: 200 });
     const got = await p.page.evaluate(() => [Module.sorvaneFirstFrame, window.sorvaneLoadingDone]);
     await p.page.waitForTimeout(500);  // anything still in flight that the first screens asked for
-    return { first: got[0], done: got[1], kb: p.transferred() / 1024 };
+    return { first: got[0], done: got[1], kb: p.transferred(new URL(url).origin) / 1024,
+      all_kb: p.transferred() / 1024 };
   } finally {
     await p.close();
   }
@@ -87,7 +106,7 @@ async function phaserFrames(browser, url) {
     await p.page.goto(url);
     await p.page.waitForFunction(() => window.bench && bench.firstFrame > 0, null, { timeout: 60000 });
     await p.page.waitForTimeout(1000);
-    const cpu = await stillCpu(p, 4);
+    const cpu = await stillCpu(browser, p, 4);
     await p.throttle(4);
     await p.page.evaluate(() => bench.reset());
     await p.page.waitForTimeout(4000);
@@ -124,7 +143,7 @@ async function gameScreens(browser, url) {
     await game.wait(1);
     await game.tap('INPUT_BUTTON_REVIEW_NO', { optional: true });
     await game.wait(2);
-    const cpu = await stillCpu(p, 5);
+    const cpu = await stillCpu(browser, p, 5);
     const title = await gameWork(p);
     await game.tap('INPUT_BUTTON_START');
     await game.until('MainProcessCode.main_state', '==', 3000, 5);
@@ -172,8 +191,10 @@ async function main() {
     }
     const m = (xs, f) => median(xs.map(f));
     const note = 'headless Chromium, phone 393x852 @3x';
-    row('browser: first load, transferred', m(loads, (l) => l.kb), m(one, (l) => l.kb), '<= 2.5 MB', 'MB',
-      { absolute_goal: 2.5e6 / 1024, note: 'baseline: one-picture Phaser page; brotli where sent' });
+    row('browser: first load, the page\'s files', m(loads, (l) => l.kb), m(one, (l) => l.kb), '<= 2.5 MB', 'MB',
+      { absolute_goal: 2.5e6 / 1024, note: 'as sent (brotli); baseline: one-picture Phaser page' });
+    row('browser: first load, with the master data', m(loads, (l) => l.all_kb), m(one, (l) => l.all_kb), '', 'MB',
+      { note: 'everything over the wire until the loading screen is left' });
     row('browser: first frame, 4x CPU, 4G', m(loads, (l) => l.first), m(one, (l) => l.first), '<= 0.8x', 'ms',
       { ratio_goal: 0.8, note: 'baseline: one-picture Phaser page' });
     row('browser: loading done, 4x CPU, 4G', m(loads, (l) => l.done), m(busy, (l) => l.first), '<= 3.5 s', 'ms',

@@ -13,6 +13,8 @@ jobs=$(nproc)
 # Programs linked on the way (configure's tests, FLAC's own benchmarks) run emscripten's JavaScript
 # tools, which find their modules through NODE_PATH.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+# The libraries are built for size (-Os): they are a third of the page's download, and the frames
+# spend their time in the game's own code, which stays at -O2 (cmake/web.cmake).
 # Bump when a library's build options change, so every library is built again.
 recipe=2
 
@@ -86,7 +88,7 @@ build() {
   echo "web: building $name from $(basename "$dir")" >&2
   local b=$deps/build/$name
   rm -rf "$b"
-  emcmake cmake -S "$dir" -B "$b" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  emcmake cmake -S "$dir" -B "$b" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
     -DBUILD_SHARED_LIBS=OFF -DCMAKE_POLICY_DEFAULT_CMP0074=NEW "$@" >"$b.log" 2>&1 &&
     cmake --build "$b" -j "$jobs" >>"$b.log" 2>&1 &&
@@ -108,7 +110,7 @@ configured() {
   dir=$(fetch "$pkg")
   echo "web: building $name from $(basename "$dir")" >&2
   rm -rf "$deps/build/$name" && mkdir -p "$deps/build" && cp -a "$dir" "$deps/build/$name"
-  (cd "$deps/build/$name" && emconfigure ./configure --prefix="$prefix" "$@" &&
+  (cd "$deps/build/$name" && CFLAGS=-Os emconfigure ./configure --prefix="$prefix" "$@" &&
     emmake make -j "$jobs" $target && emmake make install) >"$deps/build/$name.log" 2>&1 ||
     { tail -n 40 "$deps/build/$name.log" >&2; exit 1; }
   touch "$prefix/.built-$name-$recipe"

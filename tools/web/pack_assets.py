@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Prepares the browser build's files from assets/ and the fonts, smaller than the sources.
 
-- Pictures: every PNG under assets/ quantised to 256 colours by pngquant, then recompressed by
-  zopflipng (the original is kept where that is not smaller); each result is cached by the
-  source's hash, so a rebuild redoes only the pictures that changed.
+- Pictures: every PNG under assets/ quantised to COLOURS colours by pngquant (dithered), then
+  recompressed by zopflipng (the original is kept where that is not smaller); each result is
+  cached by the source's hash and the settings, so a rebuild redoes only what changed.
 - Fonts: DejaVu Sans cut down by pyftsubset to the Latin range (texts downloaded later are Latin
   too) and every character of the game's own texts.
 - Two packages. The first, which the page waits for, holds every file but the pictures, and the
@@ -28,9 +28,12 @@ FIRST_SCREENS = ("Scenes/Main", "Prefabs/prefabResourceBase",
 # Files of the assets folder that the page never reads: the local data server's documents.
 LEFT_OUT = ("Server",)
 FONTS = ("DejaVuSans.ttf", "DejaVuSans-Bold.ttf")
-# Basic Latin to Latin Extended-B, combining marks, general punctuation, currency signs, letterlike
-# symbols and arrows.
-LATIN = "U+0020-024F,U+0300-036F,U+2000-206F,U+20A0-20CF,U+2100-214F,U+2190-21FF"
+# The art is flat colour: side by side on a contact sheet, 48 colours (dithered) look the same as
+# the source, and are a third smaller than 256.
+COLOURS = 48
+# Basic Latin to Latin Extended-A (the languages written in Latin letters), general punctuation,
+# currency signs and the trade mark sign.
+LATIN = "U+0020-007E,U+00A0-017F,U+2000-206F,U+20A0-20CF,U+2122"
 REST_DATA = "sorvane-rest.data"
 REST_INDEX = "sorvane-rest.json"
 WORKERS = min(6, os.cpu_count() or 1)
@@ -80,13 +83,13 @@ def first_pictures(assets):
 def small_png(job):
     src, cache = job
     with open(src, "rb") as f:
-        digest = hashlib.sha256(f.read()).hexdigest()
+        digest = hashlib.sha256(f.read() + b"colours %d" % COLOURS).hexdigest()
     out = os.path.join(cache, digest + ".png")
     if os.path.exists(out):
         return out
     part, quant = out + ".part", out + ".quant"
     # Exit 98/99: quantising would not make it smaller, or not good enough; the original then.
-    q = subprocess.run(["pngquant", "--force", "--skip-if-larger", "--strip", "--speed", "1",
+    q = subprocess.run(["pngquant", str(COLOURS), "--force", "--skip-if-larger", "--strip", "--speed", "1",
                         "--output", quant, "--", src], capture_output=True)
     if q.returncode not in (0, 98, 99):
         sys.exit("pack_assets: pngquant failed on %s: %s" % (src, q.stderr.decode()))
