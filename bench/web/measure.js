@@ -80,8 +80,8 @@ async function gameLoad(browser, url) {
     await p.page.waitForFunction(() => window.sorvaneLoadingDone > 0, null, { timeout: 60000, polling: 200 });
     const got = await p.page.evaluate(() => [Module.sorvaneFirstFrame, window.sorvaneLoadingDone]);
     await p.page.waitForTimeout(500);  // anything still in flight that the first screens asked for
-    return { first: got[0], done: got[1], kb: p.transferred(new URL(url).origin) / 1024,
-      all_kb: p.transferred() / 1024 };
+    return { first: got[0], done: got[1], kb: p.transferred(new URL(url).origin) / 1000,
+      all_kb: p.transferred() / 1000 };
   } finally {
     await p.close();
   }
@@ -94,7 +94,8 @@ async function phaserLoad(browser, url) {
     await p.throttle(4);
     await p.page.goto(url);
     await p.page.waitForFunction(() => window.bench && bench.firstFrame > 0, null, { timeout: 60000, polling: 100 });
-    return { first: await p.page.evaluate(() => bench.firstFrame), kb: p.transferred() / 1024 };
+    const kb = p.transferred() / 1000;
+    return { first: await p.page.evaluate(() => bench.firstFrame), kb, all_kb: kb };
   } finally {
     await p.close();
   }
@@ -191,9 +192,9 @@ async function main() {
     }
     const m = (xs, f) => median(xs.map(f));
     const note = 'headless Chromium, phone 393x852 @3x';
-    row('browser: first load, the page\'s files', m(loads, (l) => l.kb), m(one, (l) => l.kb), '<= 2.5 MB', 'MB',
-      { absolute_goal: 2.5e6 / 1024, note: 'as sent (brotli); baseline: one-picture Phaser page' });
-    row('browser: first load, with the master data', m(loads, (l) => l.all_kb), m(one, (l) => l.all_kb), '', 'MB',
+    row('browser: first load, the page\'s files', m(loads, (l) => l.kb), m(one, (l) => l.kb), '<= 2500 kB', 'kB',
+      { absolute_goal: 2500, note: 'as sent (brotli); baseline: one-picture Phaser page' });
+    row('browser: first load, with the master data', m(loads, (l) => l.all_kb), m(one, (l) => l.all_kb), '', 'kB',
       { note: 'everything over the wire until the loading screen is left' });
     row('browser: first frame, 4x CPU, 4G', m(loads, (l) => l.first), m(one, (l) => l.first), '<= 0.8x', 'ms',
       { ratio_goal: 0.8, note: 'baseline: one-picture Phaser page' });
