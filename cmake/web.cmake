@@ -1,6 +1,7 @@
 # The browser build (emscripten; the "web" preset): the engine, the game and the web backend linked
-# into sorvane.js + sorvane.wasm, with the assets and fonts preloaded into sorvane.data and the
-# page beside them in <build>/site. The libraries come from tools/web/build_deps.sh's prefix.
+# into sorvane.js + sorvane.wasm, the assets and fonts as tools/web/pack_assets.py makes them (the
+# first package preloaded into sorvane.data, the later pictures in sorvane-rest.data) and the page
+# beside them in <build>/site, each also brotli- and gzip-compressed. The libraries come from tools/web/build_deps.sh's prefix.
 set(SORVANE_WEB_PREFIX "${CMAKE_SOURCE_DIR}/build/web-deps/prefix" CACHE PATH
   "Where tools/web/build_deps.sh installed the browser's libraries")
 set(SORVANE_WEB_FONTS "/usr/share/fonts/truetype/dejavu" CACHE PATH
@@ -8,7 +9,8 @@ set(SORVANE_WEB_FONTS "/usr/share/fonts/truetype/dejavu" CACHE PATH
 set(SORVANE_WEB_OPT "-O2" CACHE STRING "Optimisation of the browser build")
 
 set(P ${SORVANE_WEB_PREFIX})
-foreach(lib SDL2 SDL2_ttf SDL2_image freetype sndfile png16 z)
+set(SORVANE_WEB_LIBS SDL2_ttf freetype SDL2_image SDL2 sndfile vorbisenc vorbis FLAC opus ogg png16 z)
+foreach(lib ${SORVANE_WEB_LIBS})
   if(NOT EXISTS ${P}/lib/lib${lib}.a)
     message(FATAL_ERROR "web: ${P}/lib/lib${lib}.a is missing; run tools/web/build_deps.sh first")
   endif()
@@ -24,9 +26,8 @@ endif()
 add_library(sorvane_web_deps INTERFACE)
 target_include_directories(sorvane_web_deps SYSTEM INTERFACE
   ${P}/include ${P}/include/SDL2 ${SORVANE_WEB_INCLUDE})
-target_link_libraries(sorvane_web_deps INTERFACE
-  ${P}/lib/libSDL2_ttf.a ${P}/lib/libfreetype.a ${P}/lib/libSDL2_image.a ${P}/lib/libSDL2.a
-  ${P}/lib/libsndfile.a ${P}/lib/libpng16.a ${P}/lib/libz.a)
+list(TRANSFORM SORVANE_WEB_LIBS REPLACE "(.+)" "${P}/lib/lib\\1.a" OUTPUT_VARIABLE _web_archives)
+target_link_libraries(sorvane_web_deps INTERFACE ${_web_archives})
 # The routines' and the JSON reader's error paths catch exceptions. The routines hand over to each
 # other by symmetric transfer, which clang 14 compiles to WebAssembly tail calls only.
 # The experimental coroutine header is the only one emscripten's libc++ 13 has.
@@ -83,6 +84,15 @@ set_target_properties(sorvane PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY $
 set(SORVANE_WEB_PRE_JS ${CMAKE_SOURCE_DIR}/tools/web/pre.js)
 set(SORVANE_WEB_PAGE ${CMAKE_SOURCE_DIR}/tools/web/index.html)
 file(GLOB_RECURSE SORVANE_WEB_ASSETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+set(SORVANE_WEB_PACK ${CMAKE_BINARY_DIR}/pack)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_custom_command(OUTPUT ${SORVANE_WEB_PACK}/stamp
+  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/web/pack_assets.py
+    ${CMAKE_SOURCE_DIR}/assets ${SORVANE_WEB_FONTS} ${SORVANE_WEB_PACK} ${SORVANE_SITE}
+  COMMAND ${CMAKE_COMMAND} -E touch ${SORVANE_WEB_PACK}/stamp
+  DEPENDS ${SORVANE_WEB_ASSETS} ${CMAKE_SOURCE_DIR}/tools/web/pack_assets.py)
+add_custom_target(sorvane_pack DEPENDS ${SORVANE_WEB_PACK}/stamp)
+add_dependencies(sorvane sorvane_pack)
 target_link_options(sorvane PRIVATE
   ${SORVANE_WEB_FLAGS}
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=1048576
@@ -90,13 +100,8 @@ target_link_options(sorvane PRIVATE
   "-sEXPORTED_FUNCTIONS=_main,_malloc,_free"
   "-sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,stringToUTF8,lengthBytesUTF8"
   --pre-js ${SORVANE_WEB_PRE_JS}
-  # The assets as the game reads them, less the local data server's own documents.
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
-  "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/Server"
-  "SHELL:--exclude-file *README.md"
-  "SHELL:--preload-file ${SORVANE_WEB_FONTS}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
-  "SHELL:--preload-file ${SORVANE_WEB_FONTS}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
-set_property(TARGET sorvane APPEND PROPERTY LINK_DEPENDS ${SORVANE_WEB_PRE_JS} ${SORVANE_WEB_ASSETS})
+  "SHELL:--preload-file ${SORVANE_WEB_PACK}/first@/")
+set_property(TARGET sorvane APPEND PROPERTY LINK_DEPENDS ${SORVANE_WEB_PRE_JS} ${SORVANE_WEB_PACK}/stamp)
 
 # The page: our own, not emscripten's shell.
 add_custom_command(OUTPUT ${SORVANE_SITE}/index.html
@@ -104,3 +109,8 @@ add_custom_command(OUTPUT ${SORVANE_SITE}/index.html
   DEPENDS ${SORVANE_WEB_PAGE})
 add_custom_target(sorvane_page ALL DEPENDS ${SORVANE_SITE}/index.html)
 message(STATUS "web: the page goes to ${SORVANE_SITE}")
+
+# Every file of the site also as .br and .gz, for a server that sends them as they are.
+add_custom_target(sorvane_compressed ALL
+  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/web/compress_site.py ${SORVANE_SITE}
+  DEPENDS sorvane sorvane_page)

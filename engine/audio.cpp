@@ -14,35 +14,42 @@
 
 namespace sorvane {
 
-float wavDuration(const std::string& path) {
+// Walks the Ogg pages' headers (the framing of RFC 3533): the first packet, Vorbis's
+// identification header, gives the rate; the last page that ends a packet gives the sample count.
+float oggVorbisDuration(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  char riff[12];
-  if (!in.read(riff, 12) || std::memcmp(riff, "RIFF", 4) != 0 ||
-      std::memcmp(riff + 8, "WAVE", 4) != 0)
-    return -1;
-  uint32_t byte_rate = 0;
-  for (int guard = 0; guard < 64; ++guard) {
-    char hdr[8];
-    if (!in.read(hdr, 8)) return -1;
-    uint32_t size;
-    std::memcpy(&size, hdr + 4, 4);
-    if (std::memcmp(hdr, "fmt ", 4) == 0) {
-      char fmt[16];
-      if (size < 16 || !in.read(fmt, 16)) return -1;
-      std::memcpy(&byte_rate, fmt + 8, 4);
-      in.seekg(size - 16 + (size & 1), std::ios::cur);
-    } else if (std::memcmp(hdr, "data", 4) == 0) {
-      return byte_rate ? static_cast<float>(size) / static_cast<float>(byte_rate) : -1;
-    } else {
-      in.seekg(size + (size & 1), std::ios::cur);
+  uint32_t rate = 0, serial = 0;
+  int64_t samples = -1;
+  // Pages hold at most 64 KiB: a clip of a few minutes has a few thousand.
+  for (int page = 0; page < (1 << 20); ++page) {
+    unsigned char h[27];
+    if (!in.read(reinterpret_cast<char*>(h), 27)) break;
+    if (std::memcmp(h, "OggS", 4) != 0 || h[4] != 0) return -1;
+    int64_t granule;
+    uint32_t page_serial;
+    std::memcpy(&granule, h + 6, 8);
+    std::memcpy(&page_serial, h + 14, 4);
+    unsigned char lacing[255];
+    if (!in.read(reinterpret_cast<char*>(lacing), h[26])) return -1;
+    std::streamoff body = 0;
+    for (int i = 0; i < h[26]; ++i) body += lacing[i];
+    if (page == 0) {
+      char id[16];
+      if (body < 16 || !in.read(id, 16) || std::memcmp(id, "\x01vorbis", 7) != 0) return -1;
+      std::memcpy(&rate, id + 12, 4);
+      serial = page_serial;
+      body -= 16;
     }
+    // -1: no packet ends on this page. Pages of another stream are not the clip's.
+    if (page_serial == serial && granule >= 0) samples = granule;
+    in.seekg(body, std::ios::cur);
   }
-  return -1;
+  return rate && samples > 0 ? static_cast<float>(static_cast<double>(samples) / rate) : -1;
 }
 
 int SilentAudio::loadClip(const std::string& path) {
   if (auto it = by_path_.find(path); it != by_path_.end()) return it->second;
-  float len = wavDuration(path);
+  float len = oggVorbisDuration(path);
   if (len < 0) return -1;
   lengths_.push_back(len);
   int id = static_cast<int>(lengths_.size()) - 1;

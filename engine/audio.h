@@ -60,8 +60,9 @@ class SilentAudio : public AudioDevice {
   int next_voice_ = 1;
 };
 
-// Reads a WAV file's duration from its header; -1 when it is not a PCM WAV.
-float wavDuration(const std::string& path);
+// An Ogg Vorbis file's duration in seconds, from its page headers alone (no decoding); -1 when
+// it is not one, or is cut short before its first page ends.
+float oggVorbisDuration(const std::string& path);
 
 class AudioSource : public Component {
  public:
@@ -70,7 +71,7 @@ class AudioSource : public Component {
   void awake() override;
   void start() override;
 
-  void setClip(const std::string& resource);  // "Audio/bgm0" -> assets/Audio/bgm0.wav
+  void setClip(const std::string& resource);  // "Audio/bgm0" -> assets/Audio/bgm0.ogg
   const std::string& clip() const { return clip_name_; }
   void play();
   void stop();

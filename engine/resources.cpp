@@ -185,7 +185,7 @@ std::shared_ptr<const Clip> Resources::loadClip(std::string_view name) {
 
 std::string Resources::audioPath(std::string_view name) const {
   if (!safeName(name)) return {};
-  return dir_ + "/" + std::string(name) + ".wav";
+  return dir_ + "/" + std::string(name) + ".ogg";
 }
 
 std::string Resources::imagePath(std::string_view name) const {

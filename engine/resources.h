@@ -53,7 +53,7 @@ class Resources {
   // them come when they are loaded, as without it.
   void prefetchTemplates(const std::vector<std::string>& names);
   std::shared_ptr<const Clip> loadClip(std::string_view name);
-  std::string audioPath(std::string_view name) const;    // "Audio/se0" -> .../Audio/se0.wav
+  std::string audioPath(std::string_view name) const;    // "Audio/se0" -> .../Audio/se0.ogg
   std::string imagePath(std::string_view name) const;    // "Art/heart" -> .../Art/heart.png
   bool paletteColor(std::string_view name, Color& out);  // from "Style/palette"
 

@@ -4,6 +4,7 @@
 #include "data/data_code.h"
 #include "engine/log.h"
 #include "engine/object.h"
+#include "engine/platform/platform.h"
 #include "engine/world.h"
 #include "game/input_code.h"
 #include "game/main_process_code.h"
@@ -60,6 +61,15 @@ void ResourceCode::process() {
       break;
     }
     case SUB_SUCCESS: {
+      // Every later screen reads pictures the browser may still be fetching: the screen stays
+      // until they are there, and a failed fetch is a failed download.
+      const Platform::Assets assets = world().platform().assets();
+      if (assets == Platform::Assets::Loading) break;
+      if (assets == Platform::Assets::Failed) {
+        m->sub_state = SUB_ERROR;
+        m->showNetworkErrorPopup();
+        break;
+      }
       // The banner settings are those the download has just set.
       const DataCode* d = data();
       if (d && d->IGNORE_BANNER == 0) {
@@ -76,6 +86,7 @@ void ResourceCode::process() {
       showRetry(true);
       if (m->checkInput(InputCode::INPUT_BUTTON_CLOSE)) {
         clickSound();
+        world().platform().retryAssets();
         m->sub_state = SUB_START;
         m->hideNetworkErrorPopup();
         showRetry(false);

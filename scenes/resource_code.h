@@ -1,6 +1,6 @@
-// The loading screen: downloads the master data, which every later screen needs, and offers a
-// retry after a failed download. Scene controller of main state STATE_RESOURCE; its screen is
-// built from "Prefabs/prefabResourceBase".
+// The loading screen: downloads the master data, which every later screen needs, waits for the
+// pictures a browser is still fetching, and offers a retry after a failed download. Scene
+// controller of main state STATE_RESOURCE; its screen is built from "Prefabs/prefabResourceBase".
 #pragma once
 
 #include "engine/registry.h"

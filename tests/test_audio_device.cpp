@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include "engine/audio.h"
 #include "engine/object.h"
@@ -38,7 +40,9 @@ struct SilentPlayer : ::testing::Test {
       }
     return found;
   }
-  float length(const std::string& clip) { return wavDuration(tw->resources().audioPath(clip)); }
+  float length(const std::string& clip) {
+    return oggVorbisDuration(tw->resources().audioPath(clip));
+  }
   test::TestWorld tw;
 };
 
@@ -89,6 +93,39 @@ TEST_F(SilentPlayer, PitchChangesSpeedWhilePlaying) {
   EXPECT_EQ(a->time(), 0);
 }
 
+// The silent device's clip lengths come from the Ogg pages alone; a damaged or foreign file is
+// no clip, or a shorter one, never a read past its end.
+TEST(OggVorbisDuration, ShippedClipsAndDamagedFiles) {
+  const std::string audio = std::string(SORVANE_SOURCE_ASSETS) + "/Audio/";
+  EXPECT_NEAR(oggVorbisDuration(audio + "se0.ogg"), 0.09f, 0.001f);
+  EXPECT_NEAR(oggVorbisDuration(audio + "bgm0.ogg"), 19.2f, 0.001f);
+
+  std::ifstream in(audio + "bgm1.ogg", std::ios::binary);
+  const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(whole.size(), 4096u);
+  const std::string dir = test::tempDir("ogg");
+  auto written = [&](const std::string& name, const std::string& bytes) {
+    std::ofstream(dir + "/" + name, std::ios::binary) << bytes;
+    return dir + "/" + name;
+  };
+  std::string wrong_id = whole;
+  wrong_id[29] = 'x';  // "\x01vorbis" of the first packet
+  const struct {
+    const char* name;
+    std::string bytes;
+  } none[] = {
+      {"empty", ""},
+      {"wav", "RIFF\x24\0\0\0WAVEfmt "},
+      {"first_page_cut", whole.substr(0, 40)},
+      {"not_vorbis", wrong_id},
+  };
+  for (const auto& c : none) EXPECT_EQ(oggVorbisDuration(written(c.name, c.bytes)), -1) << c.name;
+  EXPECT_EQ(oggVorbisDuration(dir + "/none.ogg"), -1);
+  const float cut = oggVorbisDuration(written("cut", whole.substr(0, whole.size() / 2)));
+  EXPECT_GT(cut, 0) << "the pages before the cut still count";
+  EXPECT_LT(cut, oggVorbisDuration(audio + "bgm1.ogg"));
+}
+
 #ifdef SORVANE_HAVE_SDL
 
 struct OpenAl : ::testing::Test {
@@ -99,7 +136,7 @@ struct OpenAl : ::testing::Test {
     if (!audio) GTEST_SKIP() << why;
   }
   std::string clip(const char* name) {
-    return std::string(SORVANE_SOURCE_ASSETS) + "/Audio/" + name + ".wav";
+    return std::string(SORVANE_SOURCE_ASSETS) + "/Audio/" + name + ".ogg";
   }
   std::unique_ptr<OpenAlAudio> audio;
 };
@@ -109,7 +146,7 @@ TEST_F(OpenAl, ClipsDecodeOnceWithTheirLength) {
     const int id = audio->loadClip(clip(name));
     ASSERT_GE(id, 0) << name;
     EXPECT_EQ(audio->loadClip(clip(name)), id) << name;
-    EXPECT_NEAR(audio->clipLength(id), wavDuration(clip(name)), 0.001) << name;
+    EXPECT_NEAR(audio->clipLength(id), oggVorbisDuration(clip(name)), 0.001) << name;
   }
   EXPECT_EQ(audio->loadClip(clip("no_such_clip")), -1);
 }

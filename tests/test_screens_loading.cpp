@@ -117,6 +117,38 @@ TEST_F(LoadingScreen, AQuickDownloadStillShowsTheScreenForTwoSeconds) {
   EXPECT_EQ(s.data->getChara_NAME(0), "Poppy Wren");  // the document is in place
 }
 
+// The browser fetches the later screens' pictures while this screen shows: it stays until they
+// are there, and a failed fetch is offered again like a failed download.
+TEST_F(LoadingScreen, StaysUntilThePicturesAreThereAndRetriesAFailedFetch) {
+  using Assets = Platform::Assets;
+  Screens s(at(server_->port()));
+  auto& platform = s.tw.platform;
+  platform.assets_state = Assets::Loading;
+  s.frames(1);
+  ASSERT_TRUE(s.until([&] { return s.main->sub_state == RC::SUB_SUCCESS; }, 600));
+  s.frames(120);
+  EXPECT_EQ(s.main->main_state, MainProcessCode::STATE_RESOURCE);
+  EXPECT_EQ(s.main->change_state, MainProcessCode::STATE_NULL);
+  EXPECT_EQ(s.messages("AdMobBannerCode", "show"), 0);
+
+  platform.assets_state = Assets::Failed;
+  ASSERT_TRUE(s.until([&] { return s.main->popup_network_error; }, 3));
+  EXPECT_EQ(s.main->sub_state, RC::SUB_ERROR);
+  s.tw.tap("INPUT_BUTTON_CLOSE");
+  s.frames(1);
+  EXPECT_EQ(platform.asset_retries, 0);
+  platform.assets_state = Assets::Loading;  // what a retry does at once
+  s.tw.tap("INPUT_BUTTON_CLOSE");
+  EXPECT_EQ(platform.asset_retries, 1);
+  ASSERT_TRUE(s.until([&] { return s.main->sub_state == RC::SUB_SUCCESS; }, 600));
+  s.frames(10);
+  EXPECT_EQ(s.main->main_state, MainProcessCode::STATE_RESOURCE);
+
+  platform.assets_state = Assets::Ready;
+  ASSERT_TRUE(s.until([&] { return s.main->main_state == MainProcessCode::STATE_OPENING; }, 600));
+  EXPECT_EQ(s.messages("AdMobBannerCode", "show"), 1);
+}
+
 TEST_F(LoadingScreen, TheDownloadedSettingsChooseTheBannerMessage) {
   struct Case {
     const char* ignore_banner;

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Synthesises the game's music and sound effects as 16-bit mono 22050 Hz WAV files.
+"""Synthesises the game's music and sound effects as mono 22050 Hz Ogg Vorbis files.
 
-The output is deterministic (same bytes every run) and committed, so a build never runs this.
+The samples are rendered as 16-bit WAV and encoded by oggenc (Debian's vorbis-tools) with a fixed
+stream serial, so the output is the same bytes every run; it is committed, so a build never runs
+this. --check decodes the files back with oggdec.
   python3 tools/gen_audio.py [--out assets/Audio]   write every file
   python3 tools/gen_audio.py --check [--out DIR]    report format, length, peak and loop seams
 """
@@ -10,12 +12,17 @@ import argparse
 import math
 import os
 import random
+import shutil
 import struct
+import subprocess
+import tempfile
 import wave
 
 SR = 22050
 TAU = 2.0 * math.pi
 PEAK = 10.0 ** (-3.0 / 20.0)  # -3 dBFS
+# Vorbis quality: q3 keeps the synthesised tones clean at about 45 kbit/s mono, a twelfth of the WAV.
+QUALITY = 3
 
 
 def hz(midi):
@@ -409,6 +416,32 @@ def write_wav(path, samples):
         w.writeframes(frames)
 
 
+def write_ogg(path, samples, serial):
+    """Encodes through a WAV in a temporary folder; the serial keeps the stream the same each run."""
+    with tempfile.TemporaryDirectory() as tmp:
+        wav = os.path.join(tmp, "in.wav")
+        write_wav(wav, samples)
+        subprocess.run(["oggenc", "--quiet", "-q", str(QUALITY), "-s", str(serial), "-o", path, wav],
+                       check=True)
+
+
+def read_ogg(path):
+    """Decoded 16-bit samples and (channels, sample width, rate), through oggdec."""
+    with tempfile.TemporaryDirectory() as tmp:
+        wav = os.path.join(tmp, "out.wav")
+        subprocess.run(["oggdec", "--quiet", "-o", wav, path], check=True)
+        with wave.open(wav, "rb") as w:
+            fmt = (w.getnchannels(), w.getsampwidth(), w.getframerate())
+            raw = w.readframes(w.getnframes())
+    return struct.unpack("<%dh" % (len(raw) // 2), raw), fmt
+
+
+def need_tools():
+    missing = [t for t in ("oggenc", "oggdec") if not shutil.which(t)]
+    if missing:
+        raise SystemExit("gen_audio: %s missing (apt-get install vorbis-tools)" % " ".join(missing))
+
+
 def build_all():
     """Returns (name, samples) for every file; each noisy effect seeds its own generator."""
     files = [(s["name"], normalise(render_song(s))) for s in (BGM0, BGM1, BGM2)]
@@ -425,6 +458,9 @@ def build_all():
     return files
 
 
+# Vorbis smears an effect's first and last milliseconds a little: an edge counts as faded below
+# -30 dBFS.
+EDGE = 1024
 LIMITS = {"se0": 0.15, "se1": 1.5, "se2": 1.5, "se3": 1.5, "se4": 2.0, "se5": 2.0, "se6": 2.0}
 
 
@@ -432,11 +468,8 @@ def check(out_dir):
     """Reads the files back: format, duration, peak, and for music the jump across the loop."""
     ok, total = True, 0
     for name in ["bgm0", "bgm1", "bgm2"] + sorted(LIMITS):
-        path = os.path.join(out_dir, name + ".wav")
-        with wave.open(path, "rb") as w:
-            fmt = (w.getnchannels(), w.getsampwidth(), w.getframerate())
-            raw = w.readframes(w.getnframes())
-        x = struct.unpack("<%dh" % (len(raw) // 2), raw)
+        path = os.path.join(out_dir, name + ".ogg")
+        x, fmt = read_ogg(path)
         size = os.path.getsize(path)
         total += size
         dur = len(x) / SR
@@ -454,7 +487,7 @@ def check(out_dir):
         if name in LIMITS:
             if dur >= LIMITS[name]:
                 problems.append("too long")
-            if abs(x[0]) > 8 or abs(x[-1]) > 8:
+            if abs(x[0]) > EDGE or abs(x[-1]) > EDGE:
                 problems.append("edge not faded")
             seam = "edges %d/%d" % (x[0], x[-1])
         else:
@@ -475,12 +508,13 @@ def main():
     parser.add_argument("--out", default=os.path.join(here, "..", "assets", "Audio"))
     parser.add_argument("--check", action="store_true", help="verify existing files, write nothing")
     args = parser.parse_args()
+    need_tools()
     if args.check:
         raise SystemExit(0 if check(args.out) else 1)
     os.makedirs(args.out, exist_ok=True)
-    for name, samples in build_all():
-        write_wav(os.path.join(args.out, name + ".wav"), samples)
-        print("wrote %s.wav (%.2f s)" % (name, len(samples) / SR))
+    for serial, (name, samples) in enumerate(build_all(), start=1):
+        write_ogg(os.path.join(args.out, name + ".ogg"), samples, serial)
+        print("wrote %s.ogg (%.2f s)" % (name, len(samples) / SR))
 
 
 if __name__ == "__main__":

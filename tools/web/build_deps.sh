@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fetches Debian's source packages of the libraries the browser build links (zlib, libpng, SDL2,
-# FreeType, SDL2_ttf, SDL2_image, libsndfile), builds them with emscripten and installs them into
-# a prefix inside the build tree. Idempotent: a library whose stamp is there is not built again.
+# FreeType, SDL2_ttf, SDL2_image, libogg, libvorbis, FLAC, Opus, libsndfile), builds them with
+# emscripten and installs them into a prefix inside the build tree. Idempotent: a library whose stamp is there is not built again.
 # Usage: tools/web/build_deps.sh [DEPS_DIR]   (default build/web-deps; prints the prefix at the end)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -10,8 +10,13 @@ prefix=$deps/prefix
 src=$deps/src
 apt_dir=$deps/apt
 jobs=$(nproc)
+# Programs linked on the way (configure's tests, FLAC's own benchmarks) run emscripten's JavaScript
+# tools, which find their modules through NODE_PATH.
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+# The libraries are built for size (-Os): they are a third of the page's download, and the frames
+# spend their time in the game's own code, which stays at -O2 (cmake/web.cmake).
 # Bump when a library's build options change, so every library is built again.
-recipe=1
+recipe=2
 
 need_tools() {
   local missing=()
@@ -83,7 +88,7 @@ build() {
   echo "web: building $name from $(basename "$dir")" >&2
   local b=$deps/build/$name
   rm -rf "$b"
-  emcmake cmake -S "$dir" -B "$b" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  emcmake cmake -S "$dir" -B "$b" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
     -DBUILD_SHARED_LIBS=OFF -DCMAKE_POLICY_DEFAULT_CMP0074=NEW "$@" >"$b.log" 2>&1 &&
     cmake --build "$b" -j "$jobs" >>"$b.log" 2>&1 &&
@@ -96,16 +101,23 @@ need_tools
 mkdir -p "$prefix"
 start=$(date +%s)
 
+# configured NAME PACKAGE TARGET CONFIGURE_ARGS...: a library built by its own configure script.
+configured() {
+  local name=$1 pkg=$2 target=$3
+  shift 3
+  [ -f "$prefix/.built-$name-$recipe" ] && return 0
+  local dir
+  dir=$(fetch "$pkg")
+  echo "web: building $name from $(basename "$dir")" >&2
+  rm -rf "$deps/build/$name" && mkdir -p "$deps/build" && cp -a "$dir" "$deps/build/$name"
+  (cd "$deps/build/$name" && CFLAGS=-Os emconfigure ./configure --prefix="$prefix" "$@" &&
+    emmake make -j "$jobs" $target && emmake make install) >"$deps/build/$name.log" 2>&1 ||
+    { tail -n 40 "$deps/build/$name.log" >&2; exit 1; }
+  touch "$prefix/.built-$name-$recipe"
+}
+
 # zlib's own configure script knows emscripten; its CMake file wants a shared library too.
-if [ ! -f "$prefix/.built-zlib-$recipe" ]; then
-  dir=$(fetch zlib)
-  echo "web: building zlib from $(basename "$dir")" >&2
-  rm -rf "$deps/build/zlib" && mkdir -p "$deps/build" && cp -a "$dir" "$deps/build/zlib"
-  (cd "$deps/build/zlib" && emconfigure ./configure --static --prefix="$prefix" &&
-    emmake make -j "$jobs" libz.a && emmake make install) >"$deps/build/zlib.log" 2>&1 ||
-    { tail -n 40 "$deps/build/zlib.log" >&2; exit 1; }
-  touch "$prefix/.built-zlib-$recipe"
-fi
+configured zlib zlib libz.a --static
 
 build libpng libpng1.6 -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
   -DZLIB_ROOT="$prefix" -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include" \
@@ -130,7 +142,21 @@ build sdl2_image libsdl2-image -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF 
   -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_PNG=ON \
   -DSDL2_DIR="$prefix/lib/cmake/SDL2"
 
-build sndfile libsndfile -DENABLE_EXTERNAL_LIBS=OFF -DENABLE_MPEG=OFF -DBUILD_PROGRAMS=OFF \
+# The clips are Ogg Vorbis: libsndfile decodes them with Debian's libogg and libvorbis. Its
+# external codecs are all or none, so FLAC and Opus are built too, though no clip uses them.
+# Both by their configure scripts (as Opus, whose source has no CMake file): CMake cannot read type
+# sizes from emscripten's output, which libogg's CMake file needs.
+configured ogg libogg "" --host=wasm32-unknown-none --disable-shared
+configured vorbis libvorbis "" --host=wasm32-unknown-none --disable-shared --disable-docs --disable-examples \
+  --with-ogg="$prefix"
+
+build flac flac -DBUILD_CXXLIBS=OFF -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF \
+  -DBUILD_DOCS=OFF -DINSTALL_MANPAGES=OFF -DWITH_OGG=ON -DOGG_ROOT="$prefix" -DWITH_STACK_PROTECTOR=OFF \
+  -DWITH_FORTIFY_SOURCE=OFF
+configured opus opus "" --host=wasm32-unknown-none --disable-shared --disable-doc \
+  --disable-extra-programs --disable-stack-protector --disable-asm --disable-rtcd --disable-intrinsics
+
+build sndfile libsndfile -DENABLE_EXTERNAL_LIBS=ON -DENABLE_MPEG=OFF -DBUILD_PROGRAMS=OFF \
   -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF -DENABLE_CPACK=OFF -DBUILD_REGTEST=OFF \
   -DINSTALL_MANPAGES=OFF -DENABLE_PACKAGE_CONFIG=ON
 

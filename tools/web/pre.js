@@ -27,4 +27,34 @@
       removeRunDependency('sorvane-store');
     });
   });
+
+  // The pictures past the loading screen's, one file and its index (tools/web/pack_assets.py),
+  // fetched once the first package is in, while the loading screen shows. The game leaves that
+  // screen only when state is 'ready'; after 'failed' it calls fetch() again.
+  var assets = Module.sorvaneAssets = {state: 'loading', fetch: fetchAssets};
+  function fetchAssets() {
+    assets.state = 'loading';
+    Promise.all(['sorvane-rest.json', 'sorvane-rest.data'].map(function(name) {
+      return fetch(name).then(function(r) {
+        if (!r.ok) throw new Error(name + ': HTTP ' + r.status);
+        return name.endsWith('.json') ? r.json() : r.arrayBuffer();
+      });
+    })).then(function(got) {
+      var index = got[0], data = new Uint8Array(got[1]);
+      if (data.length != index.bytes) throw new Error('sorvane-rest.data is cut short');
+      index.files.forEach(function(f) {
+        FS.mkdirTree(f.path.slice(0, f.path.lastIndexOf('/')));
+        FS.writeFile(f.path, data.subarray(f.start, f.end));
+      });
+      assets.state = 'ready';
+    }).catch(function(e) {
+      console.warn('assets: ' + e.message);
+      assets.state = 'failed';
+    });
+  }
+  var initialized = Module['onRuntimeInitialized'];
+  Module['onRuntimeInitialized'] = function() {
+    if (initialized) initialized();
+    fetchAssets();
+  };
 })();

@@ -2,11 +2,14 @@
 """Serves the browser build's folder on 127.0.0.1 for a browser on this machine.
 
 Prints one line when ready, `serving http://127.0.0.1:PORT/`, and stops on SIGTERM or SIGINT.
+A file with a brotli or gzip copy beside it (NAME.br, NAME.gz, made by compress_site.py) is sent
+as that copy to a browser that accepts it, brotli first.
 Usage: serve.py DIR [--port N]   (port 0, the default, takes a free one)
 """
 import argparse
 import functools
 import http.server
+import os
 import signal
 import sys
 
@@ -19,6 +22,27 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         ".data": "application/octet-stream",
         ".html": "text/html; charset=utf-8",
     }
+
+    def send_head(self):
+        path = self.translate_path(self.path)
+        if os.path.isdir(path) and self.path.split("?")[0].endswith("/"):
+            path = os.path.join(path, "index.html")
+        accepted = [e.split(";")[0].strip()
+                    for e in self.headers.get("Accept-Encoding", "").split(",")]
+        for encoding, suffix in (("br", ".br"), ("gzip", ".gz")):
+            if encoding in accepted and os.path.isfile(path) and os.path.isfile(path + suffix):
+                try:
+                    f = open(path + suffix, "rb")
+                except OSError:
+                    break
+                self.send_response(200)
+                self.send_header("Content-Type", self.guess_type(path))
+                self.send_header("Content-Encoding", encoding)
+                self.send_header("Content-Length", str(os.fstat(f.fileno()).st_size))
+                self.send_header("Vary", "Accept-Encoding")
+                self.end_headers()
+                return f
+        return super().send_head()
 
     def end_headers(self):
         # A rebuilt game is picked up on the next reload.

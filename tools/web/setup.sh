@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs what the browser build and its tests need, only what is missing: Debian's emscripten,
-# chromium and the tools that unpack source packages, and playwright-core (npm) in build/web-node.
-# Silent when everything is there.
+# chromium, the tools that unpack source packages and those that shrink the assets, and
+# playwright-core (npm) in build/web-node. Silent when everything is there.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 
-packages=(emscripten chromium dpkg-dev python3 fonts-dejavu-core nlohmann-json3-dev cmake ninja-build make)
+packages=(emscripten chromium dpkg-dev python3 fonts-dejavu-core nlohmann-json3-dev cmake ninja-build make
+  pngquant zopfli fonttools brotli)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

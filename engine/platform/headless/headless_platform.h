@@ -23,6 +23,8 @@ class HeadlessPlatform : public Platform {
   }
   bool isInternetReachable() override { return reachable; }
   void showNotice(const std::string& text) override { notices.push_back(text); }
+  Assets assets() override { return assets_state; }
+  void retryAssets() override { ++asset_retries; }
 
   void setScreenSize(Vec2 s) { screen_ = s; }
   SilentAudio& silentAudio() { return audio_; }
@@ -31,6 +33,8 @@ class HeadlessPlatform : public Platform {
   std::vector<std::pair<std::string, std::string>> shares;
   std::vector<std::string> notices;
   bool reachable = true;
+  Assets assets_state = Assets::Ready;  // a test plays a browser still fetching, or failed
+  int asset_retries = 0;
 
  private:
   Vec2 screen_;

@@ -1,5 +1,6 @@
 // The audio device on OpenAL Soft: voices are OpenAL sources, clips are buffers decoded once by
-// libsndfile (the clips are short WAVs; music is decoded whole too). Pitch and volume change live.
+// libsndfile (the clips are short Ogg Vorbis files; music is decoded whole too). Pitch and volume
+// change live.
 #pragma once
 
 #include <map>

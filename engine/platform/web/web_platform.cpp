@@ -28,6 +28,18 @@ EM_JS(void, sorvane_audio_unlock, (), {
 });
 // clang-format on
 
+// The page's loader of the pictures past the loading screen's (tools/web/pre.js): 0 ready,
+// 1 fetching, 2 failed. A page without that loader has them all.
+// clang-format off
+EM_JS(int, sorvane_assets_state, (), {
+  var a = Module.sorvaneAssets;
+  return !a || a.state == 'ready' ? 0 : a.state == 'failed' ? 2 : 1;
+});
+EM_JS(void, sorvane_assets_retry, (), {
+  if (Module.sorvaneAssets && Module.sorvaneAssets.state == 'failed') Module.sorvaneAssets.fetch();
+});
+// clang-format on
+
 // clang-format off
 EM_JS(int, sorvane_open_tab, (const char* url), {
   var w = window.open(UTF8ToString(url), '_blank', 'noopener');
@@ -112,6 +124,15 @@ float WebPlatform::toastAlpha() const {
 
 bool WebPlatform::isInternetReachable() {
   return sorvane_online() != 0;
+}
+
+Platform::Assets WebPlatform::assets() {
+  const int state = sorvane_assets_state();
+  return state == 0 ? Assets::Ready : state == 2 ? Assets::Failed : Assets::Loading;
+}
+
+void WebPlatform::retryAssets() {
+  sorvane_assets_retry();
 }
 
 }  // namespace sorvane

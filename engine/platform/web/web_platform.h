@@ -1,7 +1,7 @@
 // The browser's platform: the canvas's game area as the screen, OpenAL on Web Audio (started by
 // the page's first touch or key; silent before that and when there is no audio), pages opened in
 // a new tab, sharing through the browser's share sheet or the clipboard, reachability from the
-// browser's online flag.
+// browser's online flag, and the later pictures as the page's loader fetches them.
 #pragma once
 
 #include <memory>
@@ -26,6 +26,8 @@ class WebPlatform : public Platform {
   void share(const std::string& text, const std::string& url) override;
   void showNotice(const std::string& text) override;
   bool isInternetReachable() override;
+  Assets assets() override;
+  void retryAssets() override;
 
   void setScreenSize(Vec2 size) { screen_ = size; }
   void attach(Log& log);  // logs through the world's log from now on

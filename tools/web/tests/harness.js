@@ -73,8 +73,8 @@ async function startDataServer(dataDir, extra = []) {
   return { host: m[1], stop: () => stopChild(child) };
 }
 
-async function startSite() {
-  const { line, child } = await startLine('python3', [path.join(__dirname, '../serve.py'), site], 'the page server');
+async function startSite(dir = site) {
+  const { line, child } = await startLine('python3', [path.join(__dirname, '../serve.py'), dir], 'the page server');
   return { url: line.replace(/^serving /, ''), stop: () => stopChild(child) };
 }
 
