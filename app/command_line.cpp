@@ -61,7 +61,8 @@ std::string wrap(const std::string& text, size_t indent, size_t first_column) {
     start = end + 1;
     if (word.empty()) continue;
     if (!first_word && column + 1 + word.size() > kColumns) {
-      out += "\n" + std::string(indent, ' ');
+      out += '\n';  // appended in two steps: g++ 12 at -O3 warns wrongly on "\n" + string
+      out.append(indent, ' ');
       column = indent;
     } else if (!first_word) {
       out += ' ';
