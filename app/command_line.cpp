@@ -145,7 +145,11 @@ std::string helpText(const std::string& synopsis, const std::vector<Flag>& flags
     left.resize(kHelpColumn, ' ');
     out += left + wrap(f.help, kHelpColumn, kHelpColumn) + "\n";
   }
-  if (!notes.empty()) out += "\n" + wrap(notes, 0, 0) + "\n";
+  if (!notes.empty()) {
+    out += '\n';
+    out += wrap(notes, 0, 0);
+    out += '\n';
+  }
   return out;
 }
 
