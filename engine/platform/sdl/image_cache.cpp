@@ -74,11 +74,14 @@ const ImageTexture* ImageCache::byName(const std::string& name, Resources& resou
     picture.image.width = place->w;
     picture.image.height = place->h;
     const float pw = static_cast<float>(whole.width), ph = static_cast<float>(whole.height);
-    // SDL's software renderer (headless screenshots) truncates a vertex's texture coordinate to
-    // a whole texel: a thousandth of a texel in, the rectangle's corner stays its own texel
-    // despite rounding, and a filtered sample moves by too little to change a pixel.
+    // SDL's software renderer (headless screenshots) draws a quad as a copy of a rectangle of
+    // whole texels, truncating each corner's texture coordinate and their difference: a
+    // thousandth of a texel in at each corner and on the size keeps all of them the texels
+    // meant despite rounding, mirrored or not, and moves a filtered sample by too little to
+    // change a pixel.
     constexpr float kIn = 1e-3f;
-    picture.image.uv = {(place->x + kIn) / pw, (place->y + kIn) / ph, place->w / pw, place->h / ph};
+    picture.image.uv = {(place->x + kIn) / pw, (place->y + kIn) / ph, (place->w + kIn) / pw,
+                        (place->h + kIn) / ph};
   }
   if (!picture.image.texture)
     log.warning("image \"" + name + "\" cannot be read" +
