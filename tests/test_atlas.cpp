@@ -19,6 +19,7 @@
 #include "engine/camera.h"
 #include "engine/object.h"
 #include "engine/platform/sdl/offscreen.h"
+#include "engine/renderables.h"
 #include "engine/texture.h"
 #endif
 
@@ -165,6 +166,45 @@ TEST(Atlas, APictureOfAPageDrawsAsTheSamePictureOfItsOwnFile) {
     EXPECT_EQ(log_page.find("cannot be read"), std::string::npos) << log_page;
     EXPECT_EQ(log_own.find("cannot be read"), std::string::npos) << log_own;
   }
+}
+
+// More pages drawn than the picture budget keeps: the least recently drawn pages are let go, and
+// a picture of a page let go is read again and drawn as it was, not from the texture let go.
+TEST(Atlas, APageLetGoOverTheBudgetIsReadAgainWhenDrawn) {
+  const fs::path dir = test::tempDir("atlas-budget");
+  const fs::path art = fs::path(test::shippedAssets()) / "Art";
+  fs::create_directories(dir / "Art/Atlas");
+  std::string files;
+  constexpr int kPages = 8;  // about 8 MB each as textures, over the budget together
+  for (int i = 0; i < kPages; ++i) {
+    fs::copy_file(art / "Atlas/chara0_0.png",
+                  dir / "Art/Atlas" / ("p" + std::to_string(i) + ".png"));
+    files += (i ? "," : "") + ("\"" + std::to_string(i) + ".png\": ") +
+             placeJson("Atlas/p" + std::to_string(i), 1 + 403 * (i % 5), 1, 400, 500);
+  }
+  write(dir / "Art/manifest.json", R"({"files": {)" + files + "}}");
+  test::TestWorld tw(dir.string());
+  GameObject* cam = tw->createObject("Main Camera");
+  cam->setLocalPosition({0, 0, -10});
+  tw->addComponent(*cam, "Camera", Value::object());
+  GameObject* obj = tw->createObject("picture");
+  Value settings = Value::object();
+  settings.set("shape", "image");
+  settings.set("image", "Art/0");
+  settings.set("size", Value(Value::Array{Value(4.0), Value(5.0)}));
+  auto* sprite = static_cast<Sprite*>(tw->addComponent(*obj, "Sprite", settings));
+  ASSERT_TRUE(sprite);
+  OffscreenRenderer renderer;
+  std::vector<std::shared_ptr<Texture>> shots;
+  for (int i = 0; i <= kPages; ++i) {
+    sprite->image = "Art/" + std::to_string(i % kPages);
+    tw.frames(1);
+    shots.push_back(renderer.render(*tw, 540, 960));
+    ASSERT_TRUE(shots.back());
+  }
+  EXPECT_TRUE(shots.front()->rgba == shots.back()->rgba);
+  EXPECT_FALSE(shots[0]->rgba == shots[1]->rgba) << "another picture of the page";
+  EXPECT_FALSE(tw->log().contains("cannot be read"));
 }
 
 // Manifests that do not match their pages: each is a log line and a picture not drawn, and the

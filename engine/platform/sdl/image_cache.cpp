@@ -163,8 +163,9 @@ void ImageCache::endFrame() {
     for (auto& [name, n] : named_)
       if (n.last_used < frame_ && n.image.texture) old.emplace_back(n.last_used, name);
     std::sort(old.begin(), old.end());
-    for (auto& [used, name] : old) {
+    for (const auto& entry : old) {
       if (bytes_ <= kBudget * 3 / 4) break;
+      const std::string& name = entry.second;
       auto it = named_.find(name);
       SDL_DestroyTexture(it->second.image.texture);
       bytes_ -= it->second.bytes;
