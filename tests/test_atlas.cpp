@@ -50,9 +50,11 @@ TEST(Atlas, TheShippedManifestPlacesPicturesInsideTheirPages) {
     EXPECT_TRUE(fs::exists(r.imagePath(p->page))) << name << " on " << p->page;
   }
   EXPECT_EQ(r.atlasPlace("Art/UI/no_such_picture"), nullptr);
-  // The loading screen and the title draw from the boot page alone.
-  for (const char* name : {"Art/Bg/bg1", "Art/UI/logo", "Art/Bg/bg0"})
-    EXPECT_EQ(r.atlasPlace(name)->page, "Art/Atlas/boot") << name;
+  // The loading screen draws from a page of its own, the title from that page and its own.
+  for (const char* name : {"Art/Bg/bg1", "Art/UI/logo"})
+    EXPECT_EQ(r.atlasPlace(name)->page, "Art/Atlas/loading") << name;
+  for (const char* name : {"Art/Bg/bg0", "Art/Chara0/hiyoko_1_1", "Art/Chara1/piece_1_1"})
+    EXPECT_EQ(r.atlasPlace(name)->page, "Art/Atlas/title") << name;
   EXPECT_FALSE(log.contains("Art/manifest"));
 }
 
@@ -218,7 +220,7 @@ TEST(Atlas, AManifestOutOfStepWithItsPagesCostsThePictureOnly) {
   };
   const std::vector<Case> cases = {
       {"outside its page",
-       R"({"files": {"0page.png": )" + placeJson("Atlas/boot", 1800, 1, 640, 1136) + "}}",
+       R"({"files": {"0page.png": )" + placeJson("Atlas/title", 800, 1, 640, 1136) + "}}",
        "image \"Art/0page\" cannot be read (its place is outside"},
       {"its page missing",
        R"({"files": {"0page.png": )" + placeJson("Atlas/none", 1, 1, 64, 64) + "}}",
@@ -226,7 +228,7 @@ TEST(Atlas, AManifestOutOfStepWithItsPagesCostsThePictureOnly) {
       {"a page outside the assets",
        R"({"files": {"0page.png": )" + placeJson("../../etc/x", 1, 1, 64, 64) + "}}",
        "Art/manifest: 1 pictures with no usable place"},
-      {"no size", R"({"files": {"0page.png": {"page": "Atlas/boot", "x": 1, "y": 1}}})",
+      {"no size", R"({"files": {"0page.png": {"page": "Atlas/title", "x": 1, "y": 1}}})",
        "Art/manifest: 1 pictures with no usable place"},
       {"not JSON", "{\"files\": ", "Art/manifest: cannot be read"},
   };
@@ -234,7 +236,7 @@ TEST(Atlas, AManifestOutOfStepWithItsPagesCostsThePictureOnly) {
     SCOPED_TRACE(c.what);
     const fs::path dir = test::tempDir("atlas-faults");
     fs::create_directories(dir / "Art/Atlas");
-    fs::copy_file(art / "Atlas/boot.png", dir / "Art/Atlas/boot.png");
+    fs::copy_file(art / "Atlas/title.png", dir / "Art/Atlas/title.png");
     write(dir / "Art/manifest.json", c.manifest);
     std::string log;
     auto shot = draw(dir, {R"("position": [0, 0, 0])"}, "page", &log);

@@ -178,7 +178,7 @@ TEST(ReadAhead, TheDecoderGivesEachPictureOnceWithItsPixels) {
   const fs::path dir = test::tempDir("decoder");
   std::ofstream(dir / "broken.png") << "not a picture";
   const std::vector<std::pair<std::string, fs::path>> files = {
-      {"bg0", art / "Atlas/boot.png"},      {"bg1", art / "Atlas/ui.png"},
+      {"bg0", art / "Atlas/title.png"},     {"bg1", art / "Atlas/ui.png"},
       {"bg2", art / "Atlas/chara1_1.png"},  {"spark", art / "Atlas/chara0_2.png"},
       {"note", art / "Atlas/chara4_2.png"}, {"broken", dir / "broken.png"},
       {"missing", dir / "missing.png"}};
@@ -250,7 +250,7 @@ TEST(ReadAhead, PicturesReadAheadDrawAsPicturesReadWhenDrawn) {
   const fs::path dir = test::tempDir("read-ahead");
   const fs::path art = fs::path(test::shippedAssets()) / "Art";
   fs::create_directories(dir / "Art/Atlas");
-  fs::copy_file(art / "Atlas/boot.png", dir / "Art/Atlas/boot.png");
+  fs::copy_file(art / "Atlas/title.png", dir / "Art/Atlas/title.png");
   fs::copy_file(art / "Atlas/chara0_2.png", dir / "Art/spark.png");
   {
     Log log;
@@ -258,7 +258,7 @@ TEST(ReadAhead, PicturesReadAheadDrawAsPicturesReadWhenDrawn) {
     const AtlasPlace* bg0 = shipped.atlasPlace("Art/Bg/bg0");
     ASSERT_TRUE(bg0);
     write(dir / "Art/manifest.json",
-          R"({"files": {"bg.png": {"page": "Atlas/boot", "x": )" + std::to_string(bg0->x) +
+          R"({"files": {"bg.png": {"page": "Atlas/title", "x": )" + std::to_string(bg0->x) +
               R"(, "y": )" + std::to_string(bg0->y) + R"(, "w": )" + std::to_string(bg0->w) +
               R"(, "h": )" + std::to_string(bg0->h) + "}}}");
   }

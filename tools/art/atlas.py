@@ -3,8 +3,9 @@ so consecutive pictures of a page draw in one batch.
 
 Pictures are grouped before they are packed, and a page holds pictures of one group only, so a
 screen loads the pages of what it shows and little else:
-  boot      the loading screen's and the title's pictures (read before anything else is wanted)
-  ui        interface pictures, the portraits and the play backgrounds the boot pages lack
+  loading   the loading screen's pictures (read before anything else is wanted)
+  title     the title's other pictures
+  ui        interface pictures, the portraits and the play background the first pages lack
   chara<i>  one patient's play pictures
 Each picture sits in its page with its edge pixels repeated one pixel outwards and one clear
 pixel beyond, so linear filtering at a picture's edge samples its own edge as a picture of its
@@ -25,8 +26,9 @@ CHARA_HEIGHT = 1024
 EXTRUDE = 1  # edge pixels repeated around a picture
 GAP = 1  # clear pixels between the extruded pictures
 PAGE_DIR = "Atlas"  # under assets/Art; a page's image name is Art/Atlas/<name>
-# Templates whose pictures go to the boot pages: the loading screen and the title.
-BOOT_TEMPLATES = ("prefabResourceBase", "prefabIntroBase")
+# The first screens, each with a page of its own pictures: the loading screen, then the title
+# (whose pictures the loading screen's page has already are drawn from there).
+FIRST_SCREENS = (("loading", "prefabResourceBase"), ("title", "prefabIntroBase"))
 
 
 def load_png(path):
@@ -89,9 +91,10 @@ def template_pictures(prefabs_dir, names):
     return keys
 
 
-def group_of(key, boot):
-    if key in boot:
-        return "boot"
+def group_of(key, first):
+    for group, keys in first:
+        if key in keys:
+            return group
     folder, name = key.split("/", 1)
     if folder.startswith("Chara") and name != "portrait.png":
         return folder.lower()
@@ -101,9 +104,11 @@ def group_of(key, boot):
 class _Skyline:
     """Bottom-left skyline packing of rectangles into one page."""
 
-    def __init__(self, height):
+    def __init__(self, height, smallest):
+        self.smallest = smallest
         self.segs = [[0, 0, MAX_SIDE]]  # x, y, width
         self.height = height
+        self.w = self.h = 0  # the page's size so far
 
     def place(self, w, h):
         best = None
@@ -115,11 +120,15 @@ class _Skyline:
                 y = max(y, self.segs[j][1])
                 left -= self.segs[j][2]
                 j += 1
-            if y + h <= self.height and (best is None or (y + h, x) < (best[1] + h, best[0])):
-                best = (x, y)
+            # The lowest place, or the smallest page so far: a page is uploaded whole.
+            area = max(self.w, x + w) * max(self.h, y + h)
+            score = (area, y + h, x) if self.smallest else (y + h, x)
+            if y + h <= self.height and (best is None or score < best[2]):
+                best = (x, y, score)
         if best is None:
             return None
-        x, y = best
+        x, y, _ = best
+        self.w, self.h = max(self.w, x + w), max(self.h, y + h)
         segs = [s for s in self.segs if s[0] + s[2] <= x]
         segs.append([x, y + h, w])
         for s in self.segs:
@@ -128,32 +137,40 @@ class _Skyline:
                 start = max(s[0], x + w)
                 segs.append([start, s[1], end - start])
         self.segs = segs
-        return best
+        return x, y
 
 
 def pack(pictures, prefabs_dir):
     """pictures: key -> Canvas. Returns (pages, places): page name -> Canvas, and key -> {page, x, y}."""
-    boot = template_pictures(prefabs_dir, BOOT_TEMPLATES)
+    first = [(group, template_pictures(prefabs_dir, [name])) for group, name in FIRST_SCREENS]
     groups = {}
     for key in sorted(pictures):
-        groups.setdefault(group_of(key, boot), []).append(key)
+        groups.setdefault(group_of(key, first), []).append(key)
     pad = 2 * EXTRUDE + GAP
     pages, places = {}, {}
     for group in sorted(groups):
-        # Tallest first, then widest; a picture takes the first page of its group with room.
+        # Tallest first, then widest; a picture takes the first page of its group with room. Of
+        # the two ways to choose a place, the one whose pages are smaller overall is kept.
         keys = sorted(groups[group], key=lambda k: (-pictures[k].h, -pictures[k].w, k))
-        skylines, spots = [], []
-        for key in keys:
-            cv = pictures[key]
-            for n, sky in enumerate(skylines):
-                at = sky.place(cv.w + pad, cv.h + pad)
-                if at:
-                    break
-            else:
-                skylines.append(_Skyline(CHARA_HEIGHT if group.startswith("chara") else MAX_SIDE))
-                spots.append([])
-                n, at = len(skylines) - 1, skylines[-1].place(cv.w + pad, cv.h + pad)
-            spots[n].append((key, at[0] + EXTRUDE, at[1] + EXTRUDE))
+        height = CHARA_HEIGHT if group.startswith("chara") else MAX_SIDE
+        best = None
+        for smallest in (False, True):
+            skylines, spots = [], []
+            for key in keys:
+                cv = pictures[key]
+                for n, sky in enumerate(skylines):
+                    at = sky.place(cv.w + pad, cv.h + pad)
+                    if at:
+                        break
+                else:
+                    skylines.append(_Skyline(height, smallest))
+                    spots.append([])
+                    n, at = len(skylines) - 1, skylines[-1].place(cv.w + pad, cv.h + pad)
+                spots[n].append((key, at[0] + EXTRUDE, at[1] + EXTRUDE))
+            area = sum(sky.w * sky.h for sky in skylines)
+            if best is None or area < best[0]:
+                best = (area, spots)
+        spots = best[1]
         for n, spot in enumerate(spots):
             name = f"{PAGE_DIR}/{group}" + (f"_{n}" if len(spots) > 1 else "")
             w = max(x + pictures[k].w + EXTRUDE for k, x, _ in spot)

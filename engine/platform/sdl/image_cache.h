@@ -77,9 +77,9 @@ class ImageCache {
     ImageTexture image;  // a rectangle of file's texture
     std::string file;    // the image name of its page, or its own
   };
-  // Bytes of pages and pictures by name kept: a play screen draws from the boot page (its
-  // background), the interface page and a patient's page or two, about 35 MB as textures.
-  static constexpr size_t kBudget = 48u << 20;
+  // Bytes of pages and pictures by name kept: a play screen draws from the title's page (its
+  // background), the interface page and a patient's page or two, 23 to 31 MB as textures.
+  static constexpr size_t kBudget = 32u << 20;
 
   void keep(const std::string& name, SDL_Surface* surface);  // takes the surface
   // The picture's file: its atlas page, else its own.
