@@ -135,6 +135,24 @@ SDL_Color readColour(std::istream& in) {
           static_cast<Uint8>(a)};
 }
 
+// A picture of its own file, or "PAGE#X,Y,W,H": that rectangle of an atlas page, copied out, so
+// the baseline still draws each picture from a texture of its own.
+SDL_Surface* loadPicture(const std::string& name, std::map<std::string, SDL_Surface*>& pages) {
+  const size_t hash = name.find('#');
+  if (hash == std::string::npos) return IMG_Load(name.c_str());
+  SDL_Surface*& page = pages[name.substr(0, hash)];
+  if (!page) page = IMG_Load(name.substr(0, hash).c_str());
+  SDL_Rect r{};
+  if (!page || std::sscanf(name.c_str() + hash + 1, "%d,%d,%d,%d", &r.x, &r.y, &r.w, &r.h) != 4)
+    return nullptr;
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, r.w, r.h, 32, page->format->format);
+  if (out) {
+    SDL_SetSurfaceBlendMode(page, SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(page, &r, out, nullptr);
+  }
+  return out;
+}
+
 int runLayout(const std::string& file, int frames, bool window, long long started_ns) {
   std::ifstream in(file);
   if (!in) {
@@ -146,6 +164,7 @@ int runLayout(const std::string& file, int frames, bool window, long long starte
   if (TTF_Init() != 0 || IMG_Init(IMG_INIT_PNG) == 0) return fail("no SDL_ttf or SDL_image");
   SDL_SetRenderDrawBlendMode(t.r, SDL_BLENDMODE_BLEND);
   std::map<std::string, SDL_Texture*> pictures;
+  std::map<std::string, SDL_Surface*> pages;
   std::map<int, TTF_Font*> fonts;
   std::vector<SDL_Texture*> texts;
   std::vector<Op> ops;
@@ -167,7 +186,7 @@ int runLayout(const std::string& file, int frames, bool window, long long starte
       op.colour = readColour(s);
       SDL_Texture*& tex = pictures[name];
       if (!tex) {
-        SDL_Surface* img = name == "-" ? nullptr : IMG_Load(name.c_str());
+        SDL_Surface* img = name == "-" ? nullptr : loadPicture(name, pages);
         if (!img) {
           std::vector<uint8_t> px = sorvane::bench::spritePixels(64);
           img = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
@@ -233,6 +252,8 @@ int runLayout(const std::string& file, int frames, bool window, long long starte
       ops.push_back(std::move(op));
     }
   }
+  for (auto& [_, page] : pages)
+    if (page) SDL_FreeSurface(page);
   auto drawFrame = [&] {
     SDL_SetRenderDrawColor(t.r, clear.r, clear.g, clear.b, 255);
     SDL_RenderClear(t.r);

@@ -68,6 +68,20 @@ struct Counts {
   int images = 0, shapes = 0, texts = 0;
 };
 
+// A picture as the baseline reads it: its own file, or "PAGE#X,Y,W,H" for its rectangle of an
+// atlas page, which the baseline cuts out into a texture of its own; "" when there is no such file.
+std::string pictureFile(World& w, const std::string& image) {
+  if (image.empty()) return {};
+  if (const AtlasPlace* p = w.resources().atlasPlace(image)) {
+    const std::string page = w.resources().imagePath(p->page);
+    if (!std::filesystem::exists(page)) return {};
+    return page + "#" + std::to_string(p->x) + "," + std::to_string(p->y) + "," +
+           std::to_string(p->w) + "," + std::to_string(p->h);
+  }
+  const std::string file = w.resources().imagePath(image);
+  return std::filesystem::exists(file) ? file : std::string();
+}
+
 // Lines: "clear R G B", "image FILE CX CY W H R G B A", "shape KIND CX CY HW HH RADIUS OUTLINE
 // R G B A OR OG OB OA", "poly N X Y ... R G B A", "text PX WRAP X Y COLF ROWF R G B A TEXT".
 // Colours 0..255; positions in pixels of the game area.
@@ -93,8 +107,8 @@ Counts writeLayout(World& w, std::ostream& out) {
       if (s->shape == Sprite::Shape::Image) {
         std::string file = "-";
         if (!s->texture) {
-          file = w.resources().imagePath(s->image);
-          if (s->image.empty() || !std::filesystem::exists(file)) continue;  // draws nothing
+          file = pictureFile(w, s->image);
+          if (file.empty()) continue;  // draws nothing
         }
         out << "image " << file << " " << c.x << " " << c.y << " " << 2 * hw << " " << 2 * hh << " "
             << rgba(s->color, item.alpha) << "\n";
@@ -142,8 +156,8 @@ Counts writeLayout(World& w, std::ostream& out) {
     } else if (auto* i = dynamic_cast<const UIImage*>(r)) {
       const float hw = std::fabs(i->size.x * item.scale.x) * v.ppu / 2,
                   hh = std::fabs(i->size.y * item.scale.y) * v.ppu / 2;
-      std::string file = i->texture ? "-" : w.resources().imagePath(i->image);
-      if (!i->texture && (i->image.empty() || !std::filesystem::exists(file))) {
+      std::string file = i->texture ? "-" : pictureFile(w, i->image);
+      if (!i->texture && file.empty()) {
         if (!i->image.empty()) continue;
         out << "shape rect " << c.x << " " << c.y << " " << hw << " " << hh << " 0 0 "
             << rgba(i->color, item.alpha) << " 0 0 0 0\n";

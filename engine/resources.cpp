@@ -211,4 +211,38 @@ bool Resources::paletteColor(std::string_view name, Color& out) {
   return true;
 }
 
+const AtlasPlace* Resources::atlasPlace(std::string_view name) {
+  if (!atlas_loaded_) {
+    atlas_loaded_ = true;
+    // "files": {"UI/heart.png": {"page": "Atlas/ui", "x": 1, "y": 1, "w": 64, "h": 64, ...}}
+    if (auto text = loadText("Art/manifest")) {
+      auto doc = parseJson(*text);
+      size_t refused = 0;
+      if (doc.value)
+        for (const auto& [file, v] : (*doc.value)["files"].members()) {
+          if (!v.has("page")) continue;  // its own file
+          AtlasPlace p;
+          p.page = "Art/" + v["page"].asString();
+          p.x = static_cast<int>(v["x"].asInt(-1));
+          p.y = static_cast<int>(v["y"].asInt(-1));
+          p.w = static_cast<int>(v["w"].asInt(0));
+          p.h = static_cast<int>(v["h"].asInt(0));
+          const bool png = file.size() > 4 && file.compare(file.size() - 4, 4, ".png") == 0;
+          if (!png || !safeName(p.page) || p.x < 0 || p.y < 0 || p.w <= 0 || p.h <= 0) {
+            ++refused;
+            continue;
+          }
+          atlas_["Art/" + file.substr(0, file.size() - 4)] = std::move(p);
+        }
+      if (!doc.value || refused)
+        log_.warning("Art/manifest: " +
+                     (doc.value ? std::to_string(refused) + " pictures with no usable place"
+                                : std::string("cannot be read")) +
+                     "; they are read as files of their own");
+    }
+  }
+  auto it = atlas_.find(name);
+  return it == atlas_.end() ? nullptr : &it->second;
+}
+
 }  // namespace sorvane

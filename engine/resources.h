@@ -35,6 +35,13 @@ struct TemplateNode {
   bool hasName = false, hasPosition = false, hasScale = false, hasActive = false;
 };
 
+// Where a picture lies in an atlas page (Art/manifest): the page's image name ("Art/Atlas/ui")
+// and the picture's rectangle in it, in pixels.
+struct AtlasPlace {
+  std::string page;
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
 class Resources {
  public:
   // pool: where templates are parsed ahead (none: a pool of one worker of its own, made when
@@ -56,6 +63,9 @@ class Resources {
   std::string audioPath(std::string_view name) const;    // "Audio/se0" -> .../Audio/se0.ogg
   std::string imagePath(std::string_view name) const;    // "Art/heart" -> .../Art/heart.png
   bool paletteColor(std::string_view name, Color& out);  // from "Style/palette"
+  // "Art/UI/heart" in its atlas page, from the art manifest; null when the manifest does not
+  // place it (a picture of its own file, as a test's or a modder's pictures are).
+  const AtlasPlace* atlasPlace(std::string_view name);
 
   static bool safeName(std::string_view name);  // no absolute paths, no "..", no NUL
   // The text of a resource under dir (name.json, then name.txt, name); none when the name is
@@ -76,6 +86,8 @@ class Resources {
   std::map<std::string, std::shared_ptr<const Clip>, std::less<>> clips_;
   std::map<std::string, Color, std::less<>> palette_;
   bool palette_loaded_ = false;
+  std::map<std::string, AtlasPlace, std::less<>> atlas_;  // by image name
+  bool atlas_loaded_ = false;
   std::shared_ptr<DecodePool> pool_;
   std::unique_ptr<ResourcePrefetch> prefetch_;
 };

@@ -14,9 +14,11 @@
 #include <vector>
 
 #include "engine/camera.h"
+#include "engine/log.h"
 #include "engine/object.h"
 #include "engine/platform/sdl/offscreen.h"
 #include "engine/renderables.h"
+#include "engine/resources.h"
 #include "engine/texture.h"
 
 namespace sorvane {
@@ -205,10 +207,23 @@ TEST_F(FrameAtRest, ABackgroundPictureTakesThePlaceOfTheBackgroundColourOnlyWher
 // A large picture scaled, whether it fills the screen or is drawn small, as it is or mirrored:
 // what shows must be the picture, in its colours, where it belongs.
 TEST_F(FrameAtRest, APictureScaledFromItsPixelsShowsThePicture) {
-  std::ifstream file(test::shippedAssets() + "/Art/Bg/bg1.png", std::ios::binary);
+  // The picture's own pixels, cut from its atlas page.
+  Log log;
+  Resources shipped(test::shippedAssets(), log);
+  const AtlasPlace* place = shipped.atlasPlace("Art/Bg/bg1");
+  ASSERT_TRUE(place);
+  std::ifstream file(shipped.imagePath(place->page), std::ios::binary);
   const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
-  const auto art = decodePng(bytes, 4096, 4096);
-  ASSERT_TRUE(art);
+  const auto page = decodePng(bytes, 4096, 4096);
+  ASSERT_TRUE(page);
+  auto art = std::make_shared<Texture>();
+  art->width = place->w;
+  art->height = place->h;
+  for (int y = 0; y < place->h; ++y) {
+    const auto row =
+        page->rgba.begin() + ((static_cast<size_t>(place->y) + y) * page->width + place->x) * 4;
+    art->rgba.insert(art->rgba.end(), row, row + static_cast<size_t>(place->w) * 4);
+  }
   struct Case {
     const char* what;
     bool flipped;

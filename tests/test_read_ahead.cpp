@@ -178,9 +178,9 @@ TEST(ReadAhead, TheDecoderGivesEachPictureOnceWithItsPixels) {
   const fs::path dir = test::tempDir("decoder");
   std::ofstream(dir / "broken.png") << "not a picture";
   const std::vector<std::pair<std::string, fs::path>> files = {
-      {"bg0", art / "Bg/bg0.png"},       {"bg1", art / "Bg/bg1.png"},
-      {"bg2", art / "Bg/bg2.png"},       {"spark", art / "UI/sparkle.png"},
-      {"note", art / "UI/note_big.png"}, {"broken", dir / "broken.png"},
+      {"bg0", art / "Atlas/title.png"},     {"bg1", art / "Atlas/ui.png"},
+      {"bg2", art / "Atlas/chara1_1.png"},  {"spark", art / "Atlas/chara0_2.png"},
+      {"note", art / "Atlas/chara4_2.png"}, {"broken", dir / "broken.png"},
       {"missing", dir / "missing.png"}};
   auto direct = [](const fs::path& path) {  // the engine's own reader, as ARGB
     std::ifstream in(path, std::ios::binary);
@@ -210,7 +210,7 @@ TEST(ReadAhead, TheDecoderGivesEachPictureOnceWithItsPixels) {
   for (int threads : {0, 1, 3}) {  // 0: the browser build
     PictureDecoder decoder(std::make_shared<DecodePool>(threads));
     for (const auto& [name, path] : files) decoder.request(name, path.string());
-    decoder.request("bg0", (art / "Bg/bg1.png").string());  // asked again: the first one stands
+    decoder.request("bg0", (art / "Atlas/ui.png").string());  // asked again: the first one stands
     std::map<std::string, std::vector<uint32_t>> got;
     got["bg2"] = pixels(decoder.take("bg2"));  // most likely still queued: decoded here
     got["bg0"] = pixels(decoder.take("bg0"));
@@ -243,17 +243,27 @@ TEST(ReadAhead, TheDecoderGivesEachPictureOnceWithItsPixels) {
   while (!after) std::this_thread::yield();
 }
 
-// One opaque picture, one with transparent pixels and a broken file, read ahead by one renderer
-// and read on first sight by another: the two draw the same pixels, and the broken file is
-// reported when drawn, as it always was.
+// One opaque picture of an atlas page, a picture of its own file with transparent pixels and a
+// broken file, read ahead by one renderer and read on first sight by another: the two draw the
+// same pixels, and the broken file is reported when drawn, as it always was.
 TEST(ReadAhead, PicturesReadAheadDrawAsPicturesReadWhenDrawn) {
   const fs::path dir = test::tempDir("read-ahead");
   const fs::path art = fs::path(test::shippedAssets()) / "Art";
-  fs::create_directories(dir / "Art");
-  fs::copy_file(art / "Bg/bg0.png", dir / "Art/bg.png");
-  fs::copy_file(art / "UI/sparkle.png", dir / "Art/spark.png");
+  fs::create_directories(dir / "Art/Atlas");
+  fs::copy_file(art / "Atlas/title.png", dir / "Art/Atlas/title.png");
+  fs::copy_file(art / "Atlas/chara0_2.png", dir / "Art/spark.png");
   {
-    std::ifstream in(art / "Bg/bg1.png", std::ios::binary);
+    Log log;
+    Resources shipped(test::shippedAssets(), log);
+    const AtlasPlace* bg0 = shipped.atlasPlace("Art/Bg/bg0");
+    ASSERT_TRUE(bg0);
+    write(dir / "Art/manifest.json",
+          R"({"files": {"bg.png": {"page": "Atlas/title", "x": )" + std::to_string(bg0->x) +
+              R"(, "y": )" + std::to_string(bg0->y) + R"(, "w": )" + std::to_string(bg0->w) +
+              R"(, "h": )" + std::to_string(bg0->h) + "}}}");
+  }
+  {
+    std::ifstream in(art / "Atlas/ui.png", std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::ofstream(dir / "Art/bad.png", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
   }

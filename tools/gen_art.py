@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Draws every picture of the game (characters, backgrounds, UI) as RGBA PNG files.
+"""Draws every picture of the game (characters, backgrounds, UI) and packs them into atlas pages.
 
 Everything is made from shapes by the small rasteriser in tools/art/ (standard library only); the
 output is deterministic and committed, so a build never runs this.
-  python3 tools/gen_art.py                  write assets/Art/**, manifest.json, docs/art/contact_sheet.png
+  python3 tools/gen_art.py                  write assets/Art/Atlas/*.png, manifest.json, docs/art/contact_sheet.png
+  python3 tools/gen_art.py --pack-only      pack the committed pictures again, drawing none
   python3 tools/gen_art.py --only 'Chara0/*' --sheet /tmp/sheet.png   redraw a few, sheet of those only
 """
 
@@ -16,7 +17,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from art import bg, chara0, chara1, chara2, chara3, chara4, portraits, ui  # noqa: E402,F401 (importing registers)
-from art import font  # noqa: E402
+from art import atlas, font  # noqa: E402
 from art.common import PICTURES  # noqa: E402
 from art.raster import Canvas  # noqa: E402
 from art.shapes import INK  # noqa: E402
@@ -75,10 +76,11 @@ def manifest_text(m):
              ' "kinds": {']
     kinds = sorted(m["kinds"].items())
     lines += [f'  {json.dumps(k)}: {json.dumps(v)}' + ("," if i < len(kinds) - 1 else "") for i, (k, v) in enumerate(kinds)]
-    lines += [' },', ' "files": {']
-    files = sorted(m["files"].items())
-    lines += [f'  {json.dumps(k)}: {json.dumps(v, sort_keys=True)}' + ("," if i < len(files) - 1 else "")
-              for i, (k, v) in enumerate(files)]
+    for section in ("pages", "files"):
+        lines += [' },', f' "{section}": {{']
+        rows = sorted(m[section].items())
+        lines += [f'  {json.dumps(k)}: {json.dumps(v, sort_keys=True)}' + ("," if i < len(rows) - 1 else "")
+                  for i, (k, v) in enumerate(rows)]
     lines += [' }', '}', '']
     return "\n".join(lines)
 
@@ -87,34 +89,43 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--out", default=os.path.join(ROOT, "assets", "Art"))
     ap.add_argument("--only", help="fnmatch pattern over Folder/name (the manifest keeps the other entries)")
+    ap.add_argument("--pack-only", action="store_true",
+                    help="draw nothing: pack the committed pictures again (after a screen names other pictures)")
     ap.add_argument("--sheet", default=os.path.join(ROOT, "docs", "art", "contact_sheet.png"))
     args = ap.parse_args()
 
     done = []
     for folder, name, kind, fn in PICTURES:
         key = folder + "/" + name
-        if args.only and not fnmatch.fnmatch(key, args.only):
+        if args.pack_only or (args.only and not fnmatch.fnmatch(key, args.only)):
             continue
         cv = fn()
-        os.makedirs(os.path.join(args.out, folder), exist_ok=True)
-        cv.save(os.path.join(args.out, folder, name + ".png"))
         done.append((folder, name, kind, cv))
         print(f"{key:32s} {cv.w}x{cv.h}", flush=True)
 
     path = os.path.join(args.out, "manifest.json")
     files = {}
-    if args.only and os.path.exists(path):
+    if (args.only or args.pack_only) and os.path.exists(path):
         with open(path) as fh:
             files = json.load(fh)["files"]  # a partial run updates only the pictures it drew
-    files.update({f"{f}/{n}.png": {"w": cv.w, "h": cv.h, "kind": k} for f, n, k, cv in done})
-    manifest = {"generator": "tools/gen_art.py", "design_size": [640, 1136], "kinds": KINDS, "files": files}
+    pictures = atlas.existing(args.out, files)
+    for f, n, k, cv in done:
+        files[f"{f}/{n}.png"] = {"w": cv.w, "h": cv.h, "kind": k}
+        pictures[f"{f}/{n}.png"] = cv
+    pages, places = atlas.pack(pictures, os.path.join(ROOT, "assets", "Prefabs"))
+    atlas.write(args.out, pages)
+    atlas.remove_loose(args.out, pictures)
+    files = {k: {"w": v["w"], "h": v["h"], "kind": v["kind"], **places[k]} for k, v in files.items() if k in places}
+    manifest = {"generator": "tools/gen_art.py", "design_size": [640, 1136], "kinds": KINDS,
+                "pages": atlas.page_table(pages, places), "files": files}
     with open(path, "w") as fh:
         fh.write(manifest_text(manifest))
-    os.makedirs(os.path.dirname(args.sheet), exist_ok=True)
-    order = ["Bg", "Chara0", "Chara1", "Chara2", "Chara3", "Chara4", "UI"]
-    contact_sheet(sorted(done, key=lambda it: order.index(it[0]) if it[0] in order else len(order)), args.sheet)
-    total = sum(os.path.getsize(os.path.join(args.out, f + "/" + n + ".png")) for f, n, _, _ in done)
-    print(f"{len(done)} pictures, {total / 1e6:.2f} MB")
+    if done:
+        os.makedirs(os.path.dirname(args.sheet), exist_ok=True)
+        order = ["Bg", "Chara0", "Chara1", "Chara2", "Chara3", "Chara4", "UI"]
+        contact_sheet(sorted(done, key=lambda it: order.index(it[0]) if it[0] in order else len(order)), args.sheet)
+    total = sum(os.path.getsize(os.path.join(args.out, name + ".png")) for name in pages)
+    print(f"{len(files)} pictures in {len(pages)} pages, {total / 1e6:.2f} MB")
 
 
 if __name__ == "__main__":

@@ -174,7 +174,7 @@ void FrameRenderer::drawSprite(const DrawItem& item, const View& view) {
       SDL_FPoint q[4];
       const SDL_FRect uv = corners(q, c.x - std::fabs(hw), c.y - std::fabs(hh), 2 * std::fabs(hw),
                                    2 * std::fabs(hh), c.x, c.y, item.scale);
-      drawQuad(batch_, tex->texture, q, uv, colour);
+      drawQuad(batch_, tex->texture, q, within(*tex, uv), colour);
       return;
     }
     case Sprite::Shape::Rect:
@@ -288,7 +288,7 @@ void FrameRenderer::drawUIImage(const DrawItem& item, const View& view) {
   if (const ImageTexture* tex = picture(u.texture, u.image)) {
     SDL_FPoint q[4];
     const SDL_FRect uv = corners(q, c.x - hw, c.y - hh, 2 * hw, 2 * hh, c.x, c.y, item.scale);
-    drawQuad(batch_, tex->texture, q, uv, colour);
+    drawQuad(batch_, tex->texture, q, within(*tex, uv), colour);
   } else if (u.image.empty()) {  // an image with no picture is a tinted box
     fillPath(batch_, rectPath(c, hw, hh), colour);
   }

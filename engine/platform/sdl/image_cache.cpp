@@ -44,31 +44,64 @@ void ImageCache::keep(const std::string& name, SDL_Surface* s) {
   named_[name] = named;
 }
 
+std::string ImageCache::fileOf(const std::string& name, Resources& resources) {
+  const AtlasPlace* place = resources.atlasPlace(name);
+  return place ? place->page : name;
+}
+
 const ImageTexture* ImageCache::byName(const std::string& name, Resources& resources, Log& log) {
-  auto it = named_.find(name);
+  if (auto p = pictures_.find(name); p != pictures_.end()) {
+    if (auto f = named_.find(p->second.file); f != named_.end()) f->second.last_used = frame_;
+    return p->second.image.texture ? &p->second.image : nullptr;
+  }
+  const AtlasPlace* place = resources.atlasPlace(name);
+  const std::string file = place ? place->page : name;
+  auto it = named_.find(file);
+  const std::string path = resources.imagePath(file);
   if (it == named_.end()) {
-    const std::string path = resources.imagePath(name);
-    SDL_Surface* s = decoder_ && decoder_->has(name) ? decoder_->take(name) : nullptr;
+    SDL_Surface* s = decoder_ && decoder_->has(file) ? decoder_->take(file) : nullptr;
     if (!s && !path.empty()) s = IMG_Load(path.c_str());
-    keep(name, s);
-    it = named_.find(name);
-    if (!it->second.image.texture)
-      log.warning("image \"" + name + "\" cannot be read" +
-                  (path.empty() ? "" : " (" + path + ")"));
+    keep(file, s);
+    it = named_.find(file);
   }
   it->second.last_used = frame_;
-  return it->second.image.texture ? &it->second.image : nullptr;
+  const ImageTexture& whole = it->second.image;
+  Picture picture{whole, file};
+  if (whole.texture && place) {
+    // A rectangle outside its page is a manifest out of step with its pages: nothing is drawn.
+    const bool inside = place->x + place->w <= whole.width && place->y + place->h <= whole.height;
+    picture.image.texture = inside ? whole.texture : nullptr;
+    picture.image.width = place->w;
+    picture.image.height = place->h;
+    const float pw = static_cast<float>(whole.width), ph = static_cast<float>(whole.height);
+    // SDL's software renderer (headless screenshots) draws a quad as a copy of a rectangle of
+    // whole texels, truncating each corner's texture coordinate and their difference: a
+    // thousandth of a texel in at each corner and on the size keeps all of them the texels
+    // meant despite rounding, mirrored or not, and moves a filtered sample by too little to
+    // change a pixel.
+    constexpr float kIn = 1e-3f;
+    picture.image.uv = {(place->x + kIn) / pw, (place->y + kIn) / ph, (place->w + kIn) / pw,
+                        (place->h + kIn) / ph};
+  }
+  if (!picture.image.texture)
+    log.warning("image \"" + name + "\" cannot be read" +
+                (path.empty()     ? ""
+                 : !whole.texture ? " (" + path + ")"
+                                  : " (its place is outside " + path + ")"));
+  const Picture& kept = pictures_[name] = std::move(picture);
+  return kept.image.texture ? &kept.image : nullptr;
 }
 
 void ImageCache::expect(const std::string& name, Resources& resources) {
+  const std::string file = fileOf(name, resources);
   // Soon to be drawn is as good as drawn: it is not the one to let go over the budget.
-  if (auto it = named_.find(name); it != named_.end()) {
+  if (auto it = named_.find(file); it != named_.end()) {
     it->second.last_used = frame_;
     return;
   }
-  if (!decoder_ || decoder_->has(name)) return;
-  const std::string path = resources.imagePath(name);
-  if (!path.empty()) decoder_->request(name, path);
+  if (!decoder_ || decoder_->has(file)) return;
+  const std::string path = resources.imagePath(file);
+  if (!path.empty()) decoder_->request(file, path);
 }
 
 void ImageCache::settle(double budget_ms) {
@@ -130,12 +163,14 @@ void ImageCache::endFrame() {
     for (auto& [name, n] : named_)
       if (n.last_used < frame_ && n.image.texture) old.emplace_back(n.last_used, name);
     std::sort(old.begin(), old.end());
-    for (auto& [used, name] : old) {
+    for (const auto& entry : old) {
       if (bytes_ <= kBudget * 3 / 4) break;
+      const std::string& name = entry.second;
       auto it = named_.find(name);
       SDL_DestroyTexture(it->second.image.texture);
       bytes_ -= it->second.bytes;
       named_.erase(it);
+      std::erase_if(pictures_, [&](const auto& p) { return p.second.file == name; });
     }
   }
   ++frame_;

@@ -1,6 +1,7 @@
-// Textures of pictures: image resources loaded once per name (decoded ahead on the decode workers
-// when named before they are drawn, else read with SDL_image when first drawn), and engine
-// Textures made at run time (downloaded images) uploaded once while they live.
+// Textures of pictures: the art's atlas pages (and pictures of a file of their own) loaded once
+// per file (decoded ahead on the decode workers when a picture on them is named before it is
+// drawn, else read with SDL_image when first drawn), each picture a rectangle of its page; and
+// engine Textures made at run time (downloaded images) uploaded once while they live.
 #pragma once
 
 #include <SDL.h>
@@ -20,8 +21,15 @@ struct Texture;
 
 struct ImageTexture {
   SDL_Texture* texture = nullptr;  // null: it could not be read
-  int width = 0, height = 0;
+  int width = 0, height = 0;       // the picture's, in pixels
+  SDL_FRect uv{0, 0, 1, 1};        // the picture's rectangle in the texture, 0 to 1
 };
+
+// uv (0 to 1 over a picture, mirrored by a negative size) as coordinates in the picture's texture.
+inline SDL_FRect within(const ImageTexture& picture, SDL_FRect uv) {
+  const SDL_FRect& r = picture.uv;
+  return {r.x + uv.x * r.w, r.y + uv.y * r.h, uv.w * r.w, uv.h * r.h};
+}
 
 class ImageCache {
  public:
@@ -34,8 +42,8 @@ class ImageCache {
   const ImageTexture* byName(const std::string& name, Resources& resources, Log& log);
   // The picture when it is in the cache already; never reads it.
   const ImageTexture* cached(const std::string& name) const {
-    auto it = named_.find(name);
-    return it != named_.end() && it->second.image.texture ? &it->second.image : nullptr;
+    auto it = pictures_.find(name);
+    return it != pictures_.end() && it->second.image.texture ? &it->second.image : nullptr;
   }
   // Pictures named ahead are decoded on this pool's workers from now on.
   void usePool(const std::shared_ptr<DecodePool>& pool) {
@@ -51,7 +59,7 @@ class ImageCache {
   }  // in byName, for a worker's decode
   const ImageTexture* of(const std::shared_ptr<Texture>& texture);
   // Lets go of textures whose engine Texture is gone, and over the budget of the least recently
-  // drawn pictures by name (read again when next drawn).
+  // drawn pages and pictures by name (read again when next drawn).
   void endFrame();
   size_t bytes() const { return bytes_; }
 
@@ -60,17 +68,26 @@ class ImageCache {
     std::weak_ptr<Texture> source;
     ImageTexture image;
   };
-  struct Named {
+  struct Named {  // a page, or a picture's own file
     ImageTexture image;
     size_t bytes = 0;
     uint64_t last_used = 0;
   };
-  static constexpr size_t kBudget = 24u << 20;  // bytes of pictures by name kept
+  struct Picture {
+    ImageTexture image;  // a rectangle of file's texture
+    std::string file;    // the image name of its page, or its own
+  };
+  // Bytes of pages and pictures by name kept: a play screen draws from the title's page (its
+  // background), the interface page and a patient's page or two, 23 to 31 MB as textures.
+  static constexpr size_t kBudget = 32u << 20;
 
   void keep(const std::string& name, SDL_Surface* surface);  // takes the surface
+  // The picture's file: its atlas page, else its own.
+  static std::string fileOf(const std::string& name, Resources& resources);
 
   SDL_Renderer* renderer_;
-  std::map<std::string, Named> named_;
+  std::map<std::string, Named> named_;       // by file
+  std::map<std::string, Picture> pictures_;  // by picture name, while its file is kept
   size_t bytes_ = 0;
   uint64_t frame_ = 1;
   std::map<const Texture*, Uploaded> uploaded_;
