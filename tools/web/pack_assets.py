@@ -7,7 +7,7 @@
 - Fonts: DejaVu Sans cut down by pyftsubset to the Latin range (texts downloaded later are Latin
   too) and every character of the game's own texts.
 - Two packages. The first, which the page waits for, holds every file but the pictures, and the
-  pictures of the screens that show before the loading screen is left (FIRST_SCREENS and the
+  atlas pages of the screens that show before the loading screen is left (FIRST_SCREENS and the
   templates they nest). The rest, fetched while the loading screen shows, is one file of the
   remaining pictures with an index of where each starts (REST_DATA, REST_INDEX).
 
@@ -78,6 +78,18 @@ def first_pictures(assets):
         with open(path, encoding="utf-8") as f:
             walk(json.load(f))
     return pictures
+
+
+def first_pages(assets, pictures):
+    """The files ("Art/Atlas/loading.png") that hold the named pictures: the atlas page the art
+    manifest places a picture on, or the picture's own file where it has none."""
+    with open(os.path.join(assets, "Art", "manifest.json"), encoding="utf-8") as f:
+        places = json.load(f).get("files", {})
+    files = set()
+    for name in pictures:
+        place = places.get(name[len("Art/"):] + ".png") if name.startswith("Art/") else None
+        files.add("Art/%s.png" % place["page"] if place else name + ".png")
+    return {os.path.normpath(f) for f in files}
 
 
 def small_png(job):
@@ -155,7 +167,7 @@ def main():
     pngs = [f for f in files if f.endswith(".png")]
     with concurrent.futures.ThreadPoolExecutor(WORKERS) as pool:
         small = dict(zip(pngs, pool.map(small_png, [(os.path.join(assets, f), cache) for f in pngs])))
-    first_names = {p + ".png" for p in first_pictures(assets)}
+    first_names = first_pages(assets, first_pictures(assets))
 
     rest, before, after = [], 0, 0
     for rel in files:
