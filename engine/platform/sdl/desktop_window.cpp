@@ -95,6 +95,12 @@ struct DesktopWindow::Impl {
           frame->setKeepsPixels(keeps_pixels);
           redraw = true;
           break;
+        case SDL_KEYDOWN:
+          // Escape, and Android's back (AC_BACK), are the system's back.
+          if (!e.key.repeat &&
+              (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+            in.pushBack();
+          break;
         case SDL_MOUSEBUTTONDOWN:
           if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
             push(touch.mouseDown(fromWindowPoint(e.button.x, e.button.y)));
@@ -319,6 +325,7 @@ void DesktopWindow::run(World& world, const std::function<bool()>& before_step) 
     const auto stepped = Impl::Clock::now();
     last = now;
     m.platform->poll();
+    if (world.input().takeLeave()) world.quit();  // back on the title leaves, as on a phone
     if (world.quitRequested() || world.quitting()) break;
     FrameTiming timing;
     timing.drawn = m.drawIfChanged(world, timing.draw_ms, timing.present_ms);
