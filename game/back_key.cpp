@@ -69,7 +69,8 @@ void MainProcessCode::takeBack() {
     return;
   }
   // The title with nothing over it is where the game began: back goes on to the platform.
-  if (main_state == STATE_INTRO && change_state == 0 && inputCode->pressable("INPUT_BUTTON_START")) {
+  if (main_state == STATE_INTRO && change_state == 0 &&
+      inputCode->pressable("INPUT_BUTTON_START")) {
     world().log().info("back: leaving from the title");
     in.leave();
   }

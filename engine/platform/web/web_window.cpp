@@ -37,7 +37,7 @@ EM_JS(void, sorvane_watch_history, (), {
   h.hold = function() {
     if (h.held) return;
     h.held = true;
-    history.pushState({sorvane: true}, '');
+    history.pushState({sorvane: true}, "");
   };
   // Chromium skips, on back, history entries that a page made without the user's touch.
   ['pointerdown', 'touchend', 'keydown'].forEach(function(type) {
