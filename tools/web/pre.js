@@ -29,11 +29,16 @@
       }).then(function(text) {
         FS.writeFile('/run.script', text);
       }, function(err) {
-        console.warn('script: cannot fetch ' + url + ' (' + err.message + ')');
+        refuse('the script cannot be fetched (' + err.message + ')');
       }).then(function() { removeRunDependency('sorvane-script'); });
     });
   } else if (url) {
-    console.warn('script: ' + url + ' is not on this page\'s origin; not run');
+    refuse('the script is not on this page\'s origin');
+  }
+  // Reported as the runner reports a failure (the game then does not start).
+  function refuse(reason) {
+    console.warn('script: ' + url + ': ' + reason);
+    Module.sorvaneScript = {status: 'failed', line: 0, reason: reason};
   }
 
   Module['preRun'] = [].concat(Module['preRun'] || [], function() {

@@ -183,7 +183,7 @@ struct WebWindow::Impl {
     do {
       if (before_step && !before_step()) return end();
       if (virtual_clock)
-        w.step();
+        w.step(1.0 / 60.0);
       else
         w.step(std::min(dt, 0.25));  // a page that was hidden resumes without one huge step
       if (w.quitRequested() || w.quitting()) return end();
@@ -195,7 +195,7 @@ struct WebWindow::Impl {
     // animation frame keeps showing what it showed, so a still screen costs only the step.
     const uint64_t signature =
         frame->prepare(w, area, {platform->toastText(), platform->toastAlpha()});
-    if (redraw || signature != shown || frames == 0) {
+    if (redraw || signature != shown) {
       frame->drawPrepared();
       SDL_RenderPresent(renderer);
       shown = signature;

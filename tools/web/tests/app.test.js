@@ -46,13 +46,6 @@ async function untilClosed(context) {
   throw new Error('a closed page of the site is still open');
 }
 
-// A copy of the built site, so a test can make a "new build" of it with the build's own step.
-function copySite() {
-  const dir = h.tempDir('sorvane-web-site-');
-  fs.cpSync(h.site, dir, { recursive: true });
-  return dir;
-}
-
 function rebuild(dir) {
   const page = path.join(dir, 'index.html');
   fs.writeFileSync(page, fs.readFileSync(page, 'utf8').replace('<head>', '<head>\n<meta name="build" content="next">'));
@@ -67,7 +60,7 @@ function buildOf(dir) {
 test('installable and offline', async () => {
   const data = h.tempDir('sorvane-web-data-');
   const spki = await h.certificates(data);
-  const dir = copySite();
+  const dir = h.copySite();
   let server = await h.startDataServer(data);
   let site = await h.startSite(dir);
   const port = new URL(site.url).port;

@@ -186,11 +186,18 @@ function tempDir(prefix) {
   return fs.mkdtempSync(path.join(os.tmpdir(), prefix));
 }
 
+// A copy of the built site, for a test that adds files beside the page or makes a new build.
+function copySite() {
+  const dir = tempDir('sorvane-web-site-');
+  fs.cpSync(site, dir, { recursive: true });
+  return dir;
+}
+
 function saveFigures(name, values) {
   fs.mkdirSync(output, { recursive: true });
   fs.writeFileSync(path.join(output, name + '.json'), JSON.stringify(values, null, 2) + '\n');
 }
 
 module.exports = {
-  PHONE, Game, certificates, startDataServer, startSite, closedPort, launch, launchProfile, tempDir, saveFigures, site, root,
+  PHONE, Game, certificates, startDataServer, startSite, closedPort, launch, launchProfile, tempDir, copySite, saveFigures, site, root,
 };
