@@ -33,7 +33,7 @@ EM_JS(void, sorvane_mark_first_frame, (), {
 // back from it is handed to the game as the system's back. The game decides; the entry is put
 // back after a back it used, and the page goes back for real when the game leaves.
 EM_JS(void, sorvane_watch_history, (), {
-  var h = Module.sorvaneHistory = {held: false, backs: 0};
+  var h = Module.sorvaneHistory = {held: false};
   h.hold = function() {
     if (h.held) return;
     h.held = true;
@@ -46,7 +46,6 @@ EM_JS(void, sorvane_watch_history, (), {
   addEventListener('popstate', function() {
     if (!h.held) return;
     h.held = false;
-    h.backs += 1;
     if (Module.sorvane) Module.sorvane.back();
   });
 });
