@@ -6,7 +6,8 @@
 file(GLOB_RECURSE files RELATIVE ${SITE} ${SITE}/*)
 list(SORT files)
 set(list "")
-set(hashes "")
+file(SHA256 ${TEMPLATE} worker)
+set(hashes "sw.js ${worker}\n")  # the worker's own code is part of the build too
 foreach(f IN LISTS files)
   if(f STREQUAL "sw.js" OR f STREQUAL "sw.js.new")
     continue()

@@ -34,13 +34,17 @@ async function untilOffline(page, want, seconds = 60) {
   }
 }
 
-// Until the workers see no page of the site: a closed page lingers a little.
+// Until the workers see no page of the site: a closed page lingers a little. A worker that is
+// stopped does not answer; every running one sees the same pages.
 async function untilClosed(context) {
+  const ask = (w) => Promise.race([
+    w.evaluate(() => self.clients.matchAll({ type: 'window', includeUncontrolled: true })
+      .then((c) => c.length)).catch(() => null),
+    new Promise((r) => setTimeout(() => r(null), 500)),
+  ]);
   for (let i = 0; i < 100; ++i) {
-    const counts = await Promise.all(context.serviceWorkers().map((w) => w.evaluate(() =>
-      self.clients.matchAll({ type: 'window', includeUncontrolled: true }).then((c) => c.length))
-      .catch(() => 0)));
-    if (counts.every((n) => n === 0)) return;
+    const counts = (await Promise.all(context.serviceWorkers().map(ask))).filter((n) => n !== null);
+    if (counts.length > 0 && counts.every((n) => n === 0)) return;
     await new Promise((r) => setTimeout(r, 100));
   }
   throw new Error('a closed page of the site is still open');
@@ -116,10 +120,21 @@ test('installable and offline', async () => {
     await untilOffline(page, (o) => o.waiting && o.caches.includes('sorvane-' + next));
     await page.close();
     await untilClosed(context);
-    page = await context.newPage();
-    game = new h.Game(page);
-    await game.open(url);
-    const o = await untilOffline(page, (s) => s.next && s.active === 'activated' && s.caches.length === 1);
+    // Where the closed page still held the old build as the next one started, that start takes
+    // the new build only when it ends (it may still fetch files of its own), so one more start.
+    let o;
+    for (let start = 0; start < 2 && !(o && o.next); ++start) {
+      if (start > 0) {
+        await page.close();
+        await untilClosed(context);
+      }
+      page = await context.newPage();
+      game = new h.Game(page);
+      await game.open(url);
+      o = await untilOffline(page, (s) => s.next && s.active === 'activated' && s.caches.length === 1, 15)
+        .catch(() => null);
+    }
+    assert.ok(o, 'the new build does not run after two starts');
     assert.deepStrictEqual(o.caches, ['sorvane-' + next]);
     await page.waitForFunction(() => window.Module && Module.sorvaneFirstFrame > 0, null, { timeout: 60000 });
     await page.close();
