@@ -64,8 +64,17 @@ EM_JS(void, sorvane_install_hooks, (void* app), {
     figures: function() { return json(_sorvane_web_figures(app)); },
     resetFigures: function() { _sorvane_web_reset_figures(app); },
     script: function() { return UTF8ToString(_sorvane_web_script(app)); },
+    result: function() { return Module.sorvaneScript; },
+    back: function() { _sorvane_web_back(app); },
   };
   if (Module.onHooks) Module.onHooks(Module.sorvane);
+});
+// The script's outcome as the headless runner gives it (passed, or failed with the line and the
+// reason), kept on the page after the game has quit.
+EM_JS(void, sorvane_report_script, (const char* status, int line, const char* reason), {
+  Module.sorvaneScript = {status: UTF8ToString(status), line: line, reason: UTF8ToString(reason)};
+  if (Module.onScriptEnd && Module.sorvaneScript.status != 'running')
+    Module.onScriptEnd(Module.sorvaneScript);
 });
 // clang-format on
 
@@ -131,6 +140,7 @@ EMSCRIPTEN_KEEPALIVE const char* sorvane_web_figures(WebApp* app) {
   Value v = Value::object();
   v.set("first_frame_ms", f.first_frame_ms);
   v.set("frames", static_cast<double>(f.frames));
+  v.set("drawn", static_cast<double>(f.drawn));
   v.set("work_median_ms", f.work_median_ms);
   v.set("work_p99_ms", f.work_p99_ms);
   v.set("interval_median_ms", f.interval_median_ms);
@@ -141,6 +151,10 @@ EMSCRIPTEN_KEEPALIVE void sorvane_web_reset_figures(WebApp* app) {
   app->window->resetFigures();
 }
 
+EMSCRIPTEN_KEEPALIVE void sorvane_web_back(WebApp* app) {
+  app->world->input().pushBack();
+}
+
 EMSCRIPTEN_KEEPALIVE const char* sorvane_web_script(WebApp* app) {
   return app->script_status.c_str();
 }
@@ -149,7 +163,11 @@ EMSCRIPTEN_KEEPALIVE const char* sorvane_web_script(WebApp* app) {
 
 int runWindow(const AppOptions& o, WorldOptions wo) {
   ScriptParse parsed;
-  if (!loadScript(o, parsed)) return 1;
+  if (!loadScript(o, parsed)) {
+    sorvane_report_script("failed", parsed.error_line,
+                          parsed.error_line ? parsed.error.c_str() : "the script cannot be read");
+    return 1;
+  }
   auto app = std::make_unique<WebApp>();
   registerAllComponents(app->registry);
   std::string why;
@@ -170,6 +188,9 @@ int runWindow(const AppOptions& o, WorldOptions wo) {
   if (!o.script.empty()) {
     app->runner = std::make_unique<ScriptRunner>(std::move(parsed.commands), *app->world, hooks);
     app->script_status = "running";
+    sorvane_report_script("running", 0, "");
+    // The headless runner's clock: each step is 1/60 s, so a script gives the same results.
+    app->window->useVirtualClock();
   }
   WebApp* a = app.get();
   sorvane_install_hooks(a);
@@ -182,9 +203,12 @@ int runWindow(const AppOptions& o, WorldOptions wo) {
           case ScriptRunner::Status::Failed:
             a->script_status = "failed: " + a->runner->error();
             std::cerr << "script " << a->runner->error() << "\n";
+            sorvane_report_script("failed", a->runner->errorLine(),
+                                  a->runner->errorReason().c_str());
             return true;  // the page stays: a person may look at where it stopped
           case ScriptRunner::Status::Finished:
             a->script_status = "finished";
+            sorvane_report_script("passed", 0, "");
             return true;
           case ScriptRunner::Status::RunFrame:
             return true;

@@ -107,7 +107,32 @@ set_property(TARGET sorvane APPEND PROPERTY LINK_DEPENDS ${SORVANE_WEB_PRE_JS} $
 add_custom_command(OUTPUT ${SORVANE_SITE}/index.html
   COMMAND ${CMAKE_COMMAND} -E copy ${SORVANE_WEB_PAGE} ${SORVANE_SITE}/index.html
   DEPENDS ${SORVANE_WEB_PAGE})
-add_custom_target(sorvane_page ALL DEPENDS ${SORVANE_SITE}/index.html)
+# The page as an installable app: its manifest and icons (tools/gen_icons.py draws them).
+set(SORVANE_WEB_APP_FILES ${SORVANE_SITE}/index.html ${SORVANE_SITE}/manifest.webmanifest)
+add_custom_command(OUTPUT ${SORVANE_SITE}/manifest.webmanifest
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/tools/web/manifest.webmanifest ${SORVANE_SITE}/
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/web/manifest.webmanifest)
+foreach(icon sorvane-192 sorvane-512 sorvane-maskable-192 sorvane-maskable-512)
+  add_custom_command(OUTPUT ${SORVANE_SITE}/icons/${icon}.png
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${SORVANE_SITE}/icons
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/packaging/icons/${icon}.png ${SORVANE_SITE}/icons/
+    DEPENDS ${CMAKE_SOURCE_DIR}/packaging/icons/${icon}.png)
+  list(APPEND SORVANE_WEB_APP_FILES ${SORVANE_SITE}/icons/${icon}.png)
+endforeach()
+add_custom_target(sorvane_page ALL DEPENDS ${SORVANE_WEB_APP_FILES})
+
+# The service worker lists whatever is in the site once every other target has written there:
+# it depends on all of this folder's targets, found when the whole build is known.
+add_custom_target(sorvane_site ALL
+  COMMAND ${CMAKE_COMMAND} -DSITE=${SORVANE_SITE} -DTEMPLATE=${CMAKE_SOURCE_DIR}/tools/web/sw.js
+    -P ${CMAKE_SOURCE_DIR}/cmake/web_site.cmake
+  COMMENT "web: the service worker's file list")
+function(sorvane_site_after_all)
+  get_property(targets DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
+  list(REMOVE_ITEM targets sorvane_site)
+  add_dependencies(sorvane_site ${targets})
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL sorvane_site_after_all)
 message(STATUS "web: the page goes to ${SORVANE_SITE}")
 
 # Every file of the site also as .br and .gz, for a server that sends them as they are.

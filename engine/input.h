@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <utility>
 
 #include "engine/math.h"
 
@@ -31,7 +32,22 @@ class Input {
   bool multiTouchEnabled = false;
   bool pending() const { return !queue_.empty(); }
 
+  // The system's back (a phone's back gesture, the browser's back, Escape). The backend pushes
+  // one per press; the game takes each and either acts on it or, where it has nothing to step
+  // back to, asks to leave, which the backend does as its platform expects.
+  void pushBack() { backs_ += 1; }
+  bool backPending() const { return backs_ > 0; }
+  bool takeBack() { return backs_ > 0 ? (backs_ -= 1, taken_ += 1, true) : false; }
+  void leave() { leave_ = true; }
+  // Backend side, after a frame: the backs the game took since the last call, and whether it
+  // asked to leave.
+  int takeBacksTaken() { return std::exchange(taken_, 0); }
+  bool takeLeave() { return std::exchange(leave_, false); }
+  bool leaveAsked() const { return leave_; }
+
  private:
+  int backs_ = 0, taken_ = 0;
+  bool leave_ = false;
   std::deque<TouchEvent> queue_;
   Touch touch_;
   bool has_touch_ = false;

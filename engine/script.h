@@ -53,7 +53,9 @@ class ScriptRunner {
   // Called before every frame: executes lines until one needs a frame (RunFrame) or the script
   // ends (Finished) or fails (Failed: error() names the line and the reason).
   Status advance();
-  const std::string& error() const { return error_; }
+  const std::string& error() const { return error_; }  // "line N: reason"
+  int errorLine() const { return error_line_; }
+  const std::string& errorReason() const { return error_reason_; }
   int exitCode() const { return failed_ ? 1 : 0; }
 
  private:
@@ -71,7 +73,8 @@ class ScriptRunner {
   long frames_left_ = 0;
   int tap_phase_ = 0;
   float tap_x_ = 0, tap_y_ = 0;
-  std::string error_;
+  std::string error_, error_reason_;
+  int error_line_ = 0;
   bool failed_ = false;
   bool quit_ = false;
 };

@@ -175,7 +175,7 @@ std::optional<ScriptCommand> parseScriptLine(const std::string& raw, int number,
     }
   } else if (v == "expect-active" || v == "expect-inactive" || v == "screenshot") {
     if (!need(1)) return std::nullopt;
-  } else if (v == "dump" || v == "pause" || v == "resume" || v == "quit") {
+  } else if (v == "dump" || v == "pause" || v == "resume" || v == "quit" || v == "back") {
     if (!need(0)) return std::nullopt;
   } else if (v.empty()) {
     error = "empty command";

@@ -32,6 +32,8 @@ ScriptRunner::Status ScriptRunner::advance() {
 
 ScriptRunner::Step ScriptRunner::fail(const ScriptCommand& c, const std::string& why) {
   error_ = "line " + std::to_string(c.line) + ": " + why;
+  error_line_ = c.line;
+  error_reason_ = why;
   return Step::Fail;
 }
 
@@ -168,6 +170,12 @@ ScriptRunner::Step ScriptRunner::execute(const ScriptCommand& c, bool first) {
   if (v == "pause" || v == "resume") {
     world_.pause(v == "pause");
     return Step::Done;
+  }
+  if (v == "back") {
+    // The system's back, as a phone's back gesture sends it; the game takes it in the next frame.
+    if (!first) return Step::Done;
+    world_.input().pushBack();
+    return Step::NeedsFrame;
   }
   if (v == "quit") {
     world_.quit();

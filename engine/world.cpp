@@ -479,6 +479,7 @@ Value World::dumpFields() const {
   out.set("Engine.time", time_.time);
   out.set("Engine.time_scale", static_cast<double>(time_.timeScale));
   out.set("Engine.notice", notice_);
+  out.set("Engine.leave_asked", input_.leaveAsked());
   std::vector<const ClassInfo*> seen;
   for (Component* c : components_) {
     const ClassInfo& info = c->classInfo();
@@ -517,6 +518,7 @@ std::optional<Value> World::fieldValue(std::string_view name) const {
   if (name == "Engine.time") return Value(time_.time);
   if (name == "Engine.time_scale") return Value(static_cast<double>(time_.timeScale));
   if (name == "Engine.notice") return Value(notice_);
+  if (name == "Engine.leave_asked") return Value(input_.leaveAsked());
   const size_t dot = name.find('.');
   if (dot == std::string_view::npos) return std::nullopt;
   const std::string_view cls = name.substr(0, dot), member = name.substr(dot + 1);

@@ -112,6 +112,10 @@ class InputCode : public Component {
   void clearInput();
   float checkInputDistance(float dx, float dy, float nx, float ny) const;
   void checkInputUp(int i);  // writes the released object's code into slot i
+  // The system's back (game/back_key.cpp): the code of the topmost button on screen that closes
+  // or steps back and that a tap at its centre would press; INPUT_NULL when there is none.
+  int backButton() const;
+  bool pressable(std::string_view name) const;  // a tap at such a collider's centre presses it
 
   // The two input slots; slot 0 takes the first touch, slot 1 is never written by it.
   std::array<int, 2> input_status{INPUT_NULL, INPUT_NULL};
@@ -124,6 +128,7 @@ class InputCode : public Component {
   GameObject* hitObject2D = nullptr;   // pressed and highlighted object; none: nullptr
 
  private:
+  bool wouldPress(const Collider2D& col) const;
   void hitTest(Vec2 screen_point, bool cast);
   GameObject* rayObject() const;
   void pressHighlight(GameObject& object);

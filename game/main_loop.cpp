@@ -54,6 +54,7 @@ void MainProcessCode::destroyAll() {
 // Runs after every per-frame hook, so the input slots hold this frame's codes. At most one of a
 // scene change, the wait timer, the centre trap, one popup or the scene handles a frame.
 void MainProcessCode::lateUpdate() {
+  takeBack();
   if (updateChangeState()) return;
   if (wait_timer != 0) {
     wait_timer -= world().time().deltaTime;

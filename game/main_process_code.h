@@ -43,6 +43,7 @@ class MainProcessCode : public Component {
   void awake() override;                    // creation: frame rate, controllers, save data
   void start() override;                    // first frame: ad bridges, popup objects
   void lateUpdate() override;               // the main loop
+  void takeBack();  // the system's back into this frame's input (game/back_key.cpp)
   void onPause(bool paused) override;
   void onQuit() override;
 

@@ -2,6 +2,7 @@
 // test scene, where taps, clips, delayed calls, routines, messages and the store meet.
 #include <gtest/gtest.h>
 
+#include "engine/input.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/script.h"
@@ -174,6 +175,15 @@ TEST_F(RunnerTest, OptionalTapConditionalsVerbsAndQuit) {
   EXPECT_EQ(verb_args, (std::vector<std::string>{"nofill"}));
   EXPECT_TRUE(tw->quitting());
   EXPECT_NE(run("ads\n").find("ads takes one word"), std::string::npos);
+}
+
+TEST_F(RunnerTest, BackIsTheSystemsBackAndLeavingIsAField) {
+  load();
+  EXPECT_EQ(run("back\nexpect Engine.leave_asked == false\n"), "");
+  EXPECT_TRUE(tw->input().takeBack());  // no game here takes it
+  tw->input().leave();
+  EXPECT_EQ(run("expect Engine.leave_asked == true\n"), "");
+  EXPECT_NE(run("back now\n"), "");  // it takes no words
 }
 
 TEST_F(RunnerTest, RawTouchesAndTheTopmostCollider) {

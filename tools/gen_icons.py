@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
-"""Draws the desktop icon of Sorvane at 64, 128 and 256 pixels into packaging/icons/.
+"""Draws the icon of Sorvane into packaging/icons/: the desktop's at 64, 128 and 256 pixels, and
+the web page's at 192 and 512, also as maskable icons (a full-bleed tile with the picture inside the
+circle that a phone's launcher may cut out).
 
 The icon is the logo's heart (the O of "SORVANE") on a rounded clinic tile, with the logo's
 stethoscope curve, a small cross badge and its sparkles, in the art set's palette. It uses the
 rasteriser of tools/art/ (standard library only); the output is deterministic and committed, so
 neither a build nor a package ever runs this.
-  python3 tools/gen_icons.py                 write packaging/icons/sorvane-{64,128,256}.png
+  python3 tools/gen_icons.py                 write packaging/icons/sorvane-{64,128,256,192,512}.png
+                                             and sorvane-maskable-{192,512}.png
   python3 tools/gen_icons.py --out DIR       write them into DIR instead
 """
 
@@ -20,7 +23,9 @@ from art.shapes import (CREAM, INK, MINT, RED, ROSE, WHITE, C, P, R, clip_halfpl
                         heart_pts, sparkle)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-SIZES = (64, 128, 256)
+SIZES = (64, 128, 256, 192, 512)
+MASKABLE_SIZES = (192, 512)
+MASKABLE_SCALE = 0.8  # the picture inside the launcher's safe circle (80 % of the side)
 DESIGN = 256.0  # every coordinate below is in a 256-unit square, scaled to the size drawn
 
 
@@ -62,10 +67,25 @@ def _cross_badge(cv):
     cv.rrect(190 - 18, 62 - 6.5, 36, 13, 4, WHITE)
 
 
-def draw(size):
+def _bleed(cv):
+    """The tile's colours over the whole square, for a launcher to cut to its own shape."""
+    bands = 8
+    for i in range(bands):
+        cv.rect(0, DESIGN * i / bands, DESIGN, DESIGN / bands + 1,
+                mix(CREAM, ROSE, 0.12 + 0.5 * i / (bands - 1)))
+    cv.circle(128, 116, 96, (255, 255, 255, 120))
+
+
+def draw(size, maskable=False):
     cv = Canvas(size, size)
     cv.scale(size / DESIGN)
-    _tile(cv)
+    if maskable:
+        _bleed(cv)
+        cv.translate(DESIGN / 2, DESIGN / 2)
+        cv.scale(MASKABLE_SCALE)
+        cv.translate(-DESIGN / 2, -DESIGN / 2)
+    else:
+        _tile(cv)
     _stethoscope(cv)
     _heart(cv)
     _cross_badge(cv)
@@ -82,6 +102,10 @@ def main():
     for size in SIZES:
         path = os.path.join(args.out, "sorvane-%d.png" % size)
         draw(size).save(path)
+        print(path)
+    for size in MASKABLE_SIZES:
+        path = os.path.join(args.out, "sorvane-maskable-%d.png" % size)
+        draw(size, maskable=True).save(path)
         print(path)
 
 

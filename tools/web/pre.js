@@ -2,7 +2,7 @@
 // command line, and the data folder is mounted on IndexedDB with the previous save read back
 // before main() runs.
 //   ?host=HOST:PORT  the master-data host     ?seed=N  ?ads=fill|nofill
-//   ?script=NAME     a runner script from the assets ("Scripts/demo.script")
+//   ?script=NAME     a runner script from the assets ("Scripts/demo.script"), or a same-origin URL
 (function() {
   var q = new URLSearchParams(typeof location != 'undefined' ? location.search : '');
   var args = ['--assets', '/assets', '--data-dir', '/data'];
@@ -10,8 +10,36 @@
   Object.keys(flags).forEach(function(k) {
     if (q.get(k)) args.push(flags[k], q.get(k));
   });
-  if (q.get('script')) args.push('--script', '/assets/' + q.get('script').replace(/^\/+/, ''));
+  // A script is an asset's name, or a same-origin URL ("/x.script", "./x.script", "http://...")
+  // fetched before main() runs; another origin's is refused.
+  var script = q.get('script'), url = null;
+  if (script && /^(\.{0,2}\/|[a-z]+:)/i.test(script)) {
+    url = new URL(script, location.href);
+    args.push('--script', url.origin == location.origin ? '/run.script' : '/refused.script');
+  } else if (script) {
+    args.push('--script', '/assets/' + script.replace(/^\/+/, ''));
+  }
   Module['arguments'] = (Module['arguments'] || []).concat(args);
+  if (url && url.origin == location.origin) {
+    Module['preRun'] = [].concat(Module['preRun'] || [], function() {
+      addRunDependency('sorvane-script');
+      fetch(url, {cache: 'no-store'}).then(function(r) {
+        if (!r.ok) throw new Error('HTTP ' + r.status);
+        return r.text();
+      }).then(function(text) {
+        FS.writeFile('/run.script', text);
+      }, function(err) {
+        refuse('the script cannot be fetched (' + err.message + ')');
+      }).then(function() { removeRunDependency('sorvane-script'); });
+    });
+  } else if (url) {
+    refuse('the script is not on this page\'s origin');
+  }
+  // Reported as the runner reports a failure (the game then does not start).
+  function refuse(reason) {
+    console.warn('script: ' + url + ': ' + reason);
+    Module.sorvaneScript = {status: 'failed', line: 0, reason: reason};
+  }
 
   Module['preRun'] = [].concat(Module['preRun'] || [], function() {
     // Pushes are counted so that a page (or a test) can tell when a save has reached IndexedDB.

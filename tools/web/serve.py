@@ -21,6 +21,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         ".js": "text/javascript",
         ".data": "application/octet-stream",
         ".html": "text/html; charset=utf-8",
+        ".webmanifest": "application/manifest+json",
     }
 
     def send_head(self):

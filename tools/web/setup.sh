@@ -13,6 +13,9 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
+# Node and npm by their commands: a nodejs from elsewhere may carry its own npm.
+command -v node >/dev/null || missing+=(nodejs)
+command -v npm >/dev/null || missing+=(npm)
 if [ ${#missing[@]} -gt 0 ]; then
   echo "web: installing Debian packages: ${missing[*]}" >&2
   sudo_cmd=()

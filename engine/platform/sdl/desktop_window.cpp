@@ -193,6 +193,7 @@ void DesktopWindow::run(World& world, const std::function<bool()>& before_step) 
     const auto stepped = Impl::Clock::now();
     last = now;
     m.platform->poll();
+    if (world.input().takeLeave()) world.quit();  // back on the title leaves, as on a phone
     if (world.quitRequested() || world.quitting()) break;
     FrameTiming timing;
     timing.drawn = m.drawIfChanged(world, timing.draw_ms, timing.present_ms);

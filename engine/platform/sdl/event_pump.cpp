@@ -68,6 +68,12 @@ bool EventPump::pump(World& world, const Hooks& hooks) {
       case SDL_RENDER_DEVICE_RESET:
         run(hooks.reset);
         break;
+      case SDL_KEYDOWN:
+        // Escape, and Android's back (AC_BACK), are the system's back.
+        if (hooks.keys_are_back && !e.key.repeat &&
+            (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+          in.pushBack();
+        break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
           push(touch_.mouseDown(fromPoint(e.button.x, e.button.y)));

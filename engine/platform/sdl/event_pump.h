@@ -22,6 +22,7 @@ class EventPump {
     std::function<void()> exposed;  // the window system lost what was shown
     std::function<void()> reset;    // the renderer lost its textures
     bool focus_pauses = true;       // false: pausing follows the page's visibility instead
+    bool keys_are_back = true;      // false: the page's history is the browser's back
   };
 
   EventPump(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {}

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/http.h"
+#include "engine/input.h"
 #include "engine/log.h"
 #include "engine/platform/sdl/event_pump.h"
 #include "engine/platform/sdl/frame_renderer.h"
@@ -25,6 +27,33 @@ namespace {
 EM_JS(void, sorvane_mark_first_frame, (), {
   Module.sorvaneFirstFrame = performance.now();
   if (Module.onFirstFrame) Module.onFirstFrame();
+});
+// The browser's back (and a phone's back gesture, which is the same) must not leave the page by
+// surprise: once the player has touched the page it holds a history entry of its own, and going
+// back from it is handed to the game as the system's back. The game decides; the entry is put
+// back after a back it used, and the page goes back for real when the game leaves.
+EM_JS(void, sorvane_watch_history, (), {
+  var h = Module.sorvaneHistory = {held: false};
+  h.hold = function() {
+    if (h.held) return;
+    h.held = true;
+    history.pushState({sorvane: true}, "");
+  };
+  // Chromium skips, on back, history entries that a page made without the user's touch.
+  ['pointerdown', 'touchend', 'keydown'].forEach(function(type) {
+    addEventListener(type, h.hold, true);
+  });
+  addEventListener('popstate', function() {
+    if (!h.held) return;
+    h.held = false;
+    if (Module.sorvane) Module.sorvane.back();
+  });
+});
+EM_JS(void, sorvane_history_after_back, (int leave), {
+  var h = Module.sorvaneHistory;
+  if (!h) return;
+  if (leave) history.back();
+  else h.hold();
 });
 // clang-format on
 
@@ -50,6 +79,7 @@ struct WebWindow::Impl {
     events->measure();
     area = events->area();
     platform->setScreenSize({static_cast<float>(area.w), static_cast<float>(area.h)});
+    redraw = true;  // a resized canvas holds nothing of the last frame
   }
 
   void pumpEvents(World& world) {
@@ -58,8 +88,10 @@ struct WebWindow::Impl {
     hooks.reset = [this] {
       // The WebGL context was lost and restored: the textures are gone.
       frame = std::make_unique<FrameRenderer>(renderer);
+      redraw = true;
     };
-    hooks.focus_pauses = false;  // the page's visibility pauses (onVisibility)
+    hooks.focus_pauses = false;   // the page's visibility pauses (onVisibility)
+    hooks.keys_are_back = false;  // the back gesture and button come as history (pre.js)
     events->pump(world, hooks);
   }
 
@@ -87,16 +119,37 @@ struct WebWindow::Impl {
     const double begin = emscripten_get_now();
     // Animation frames come at the display's rate; the game keeps to its own target rate.
     const int target = w.time().targetFrameRate;
-    if (target > 0 && last_ms > 0 && begin - last_ms < 1000.0 / target - 2.0) return;
+    if (!virtual_clock && target > 0 && last_ms > 0 && begin - last_ms < 1000.0 / target - 2.0)
+      return;
     pumpEvents(w);
-    if (before_step && !before_step()) return end();
     const double dt = last_ms > 0 ? (begin - last_ms) / 1000.0 : 1.0 / 60.0;
     if (last_ms > 0) intervals.push_back(begin - last_ms);
     last_ms = begin;
-    w.step(std::min(dt, 0.25));  // a page that was hidden resumes without one huge step
+    // On the runner's clock, steps of 1/60 s run as fast as the page allows (a few per animation
+    // frame), except that a step with a download in flight waits for the next animation frame,
+    // as the headless loop does.
+    do {
+      if (before_step && !before_step()) return end();
+      if (virtual_clock)
+        w.step(1.0 / 60.0);
+      else
+        w.step(std::min(dt, 0.25));  // a page that was hidden resumes without one huge step
+      if (w.quitRequested() || w.quitting()) return end();
+    } while (virtual_clock && !w.http().busy() && emscripten_get_now() - begin < kVirtualBudgetMs);
+    if (const int backs = w.input().takeBacksTaken(), leave = w.input().takeLeave(); backs || leave)
+      sorvane_history_after_back(leave);
     if (w.quitRequested() || w.quitting()) return end();
-    frame->render(w, area, {platform->toastText(), platform->toastAlpha()});
-    SDL_RenderPresent(renderer);
+    // An unchanged frame is not drawn: a canvas whose WebGL buffer is left alone during an
+    // animation frame keeps showing what it showed, so a still screen costs only the step.
+    const uint64_t signature =
+        frame->prepare(w, area, {platform->toastText(), platform->toastAlpha()});
+    if (redraw || signature != shown) {
+      frame->drawPrepared();
+      SDL_RenderPresent(renderer);
+      shown = signature;
+      redraw = false;
+      drawn += 1;
+    }
     if (store) store->afterFrame();
     frames += 1;
     if (frames == 1) {
@@ -133,8 +186,12 @@ struct WebWindow::Impl {
   std::unique_ptr<StoreSync> store;
   std::function<bool()> before_step;
   std::function<void()> ended;
+  static constexpr double kVirtualBudgetMs = 10;  // of an animation frame, for virtual steps
+  bool virtual_clock = false;
   double last_ms = 0;
-  long frames = 0;
+  long frames = 0, drawn = 0;  // frames stepped; of them, drawn
+  bool redraw = true;          // the next frame is drawn whatever its signature
+  uint64_t shown = 0;          // signature of the frame on the canvas
   std::vector<double> work, intervals;
 };
 
@@ -192,13 +249,19 @@ void WebWindow::start(World& world, std::function<bool()> before_step,
   m.before_step = std::move(before_step);
   m.ended = std::move(ended);
   emscripten_set_visibilitychange_callback(&m, 0, &Impl::onVisibility);
+  sorvane_watch_history();
   emscripten_set_main_loop_arg(&Impl::frameThunk, &m, 0, 0);
+}
+
+void WebWindow::useVirtualClock() {
+  impl_->virtual_clock = true;
 }
 
 WebFigures WebWindow::figures() const {
   const Impl& m = *impl_;
   WebFigures f;
   f.frames = m.frames;
+  f.drawn = m.drawn;
   f.first_frame_ms = EM_ASM_DOUBLE({ return Module.sorvaneFirstFrame || 0; });
   f.work_median_ms = percentile(m.work, 0.5);
   f.work_p99_ms = percentile(m.work, 0.99);

@@ -18,6 +18,7 @@ class World;
 struct WebFigures {
   double first_frame_ms = 0;  // page time (since navigation) when the first frame was shown
   long frames = 0;
+  long drawn = 0;  // of those frames, the ones drawn (a still screen is left as it is)
   double work_median_ms = 0, work_p99_ms = 0;  // one frame's step and drawing
   double interval_median_ms = 0;               // between frames
 };
@@ -37,6 +38,10 @@ class WebWindow {
   // (false ends the loop), World::step, drawing. When the loop ends (or the world asks to quit)
   // the world's quit hook runs and then ended, which may free everything, this window included.
   void start(World& world, std::function<bool()> before_step, std::function<void()> ended);
+
+  // Every step 1/60 s of game time, as the headless runner's clock, run as fast as the page
+  // allows: a script's results do not depend on the machine's speed.
+  void useVirtualClock();
 
   WebFigures figures() const;
   void resetFigures();  // frame times from now on only (the first frame's time stays)

@@ -73,8 +73,10 @@ async function startDataServer(dataDir, extra = []) {
   return { host: m[1], stop: () => stopChild(child) };
 }
 
-async function startSite(dir = site) {
-  const { line, child } = await startLine('python3', [path.join(__dirname, '../serve.py'), dir], 'the page server');
+// dir: the site folder (the build's by default); port: 0 takes a free one.
+async function startSite(dir = site, port = 0) {
+  const { line, child } = await startLine('python3',
+    [path.join(__dirname, '../serve.py'), dir, '--port', String(port)], 'the page server');
   return { url: line.replace(/^serving /, ''), stop: () => stopChild(child) };
 }
 
@@ -100,6 +102,17 @@ function chromiumPath() {
 
 async function launch(spki) {
   return chromium.launch({
+    executablePath: chromiumPath(),
+    headless: true,
+    args: ['--ignore-certificate-errors-spki-list=' + spki.join(','), '--no-sandbox'],
+  });
+}
+
+// A browser profile of its own on disk, as a person's (a fresh context is incognito, where
+// Chromium installs no app): a context with the phone's options.
+async function launchProfile(spki, options = PHONE) {
+  return chromium.launchPersistentContext(tempDir('sorvane-web-profile-'), {
+    ...options,
     executablePath: chromiumPath(),
     headless: true,
     args: ['--ignore-certificate-errors-spki-list=' + spki.join(','), '--no-sandbox'],
@@ -173,11 +186,18 @@ function tempDir(prefix) {
   return fs.mkdtempSync(path.join(os.tmpdir(), prefix));
 }
 
+// A copy of the built site, for a test that adds files beside the page or makes a new build.
+function copySite() {
+  const dir = tempDir('sorvane-web-site-');
+  fs.cpSync(site, dir, { recursive: true });
+  return dir;
+}
+
 function saveFigures(name, values) {
   fs.mkdirSync(output, { recursive: true });
   fs.writeFileSync(path.join(output, name + '.json'), JSON.stringify(values, null, 2) + '\n');
 }
 
 module.exports = {
-  PHONE, Game, certificates, startDataServer, startSite, closedPort, launch, tempDir, saveFigures, site,
+  PHONE, Game, certificates, startDataServer, startSite, closedPort, launch, launchProfile, tempDir, copySite, saveFigures, site, root,
 };
