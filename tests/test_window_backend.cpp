@@ -77,8 +77,8 @@ TEST(TouchTracker, LosingThePointerCancelsAtTheLastPosition) {
 }
 
 // A window wider than 9:16 has bars left and right: window points become pixels of the game area
-// in them; losing focus cancels a press; a close ends the pump.
-TEST(EventPump, PointsBecomeGameAreaPixelsFocusCancelsAndCloseEnds) {
+// in them; losing focus cancels a press; Escape and AC_BACK are back; a close ends the pump.
+TEST(EventPump, PointsBecomeGameAreaPixelsFocusCancelsBackKeysAndCloseEnds) {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
   SDL_Window* window = SDL_CreateWindow("pump", 0, 0, 600, 960, 0);
@@ -125,6 +125,24 @@ TEST(EventPump, PointsBecomeGameAreaPixelsFocusCancelsAndCloseEnds) {
     ASSERT_EQ(tw->input().touchCount(), 1);
     EXPECT_EQ(tw->input().getTouch(0).phase, w.phase);
     EXPECT_EQ(tw->input().getTouch(0).position, w.at);
+  }
+  // Escape and Android's back are the system's back, unless the page's history carries it; a
+  // held key's repeats are not more backs.
+  for (const bool keys_are_back : {true, false}) {
+    hooks.keys_are_back = keys_are_back;
+    for (const SDL_Keycode key : {SDLK_ESCAPE, SDLK_AC_BACK, SDLK_SPACE}) {
+      for (const Uint8 repeat : {0, 1}) {
+        SDL_Event k{};
+        k.type = SDL_KEYDOWN;
+        k.key.keysym.sym = key;
+        k.key.repeat = repeat;
+        SDL_PushEvent(&k);
+      }
+    }
+    EXPECT_TRUE(pump.pump(*tw, hooks));
+    int backs = 0;
+    while (tw->input().takeBack()) ++backs;
+    EXPECT_EQ(backs, keys_are_back ? 2 : 0);
   }
   SDL_Event quit{};
   quit.type = SDL_QUIT;
