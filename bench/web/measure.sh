@@ -15,16 +15,8 @@ if ! cmp -s bench/web/package.json "$node_dir/package.json"; then
   npm install --prefix "$node_dir" --no-audit --no-fund --loglevel=error >&2
 fi
 site=build/web-bench-site
-rm -rf "$site" && mkdir -p "$site/pictures"
+rm -rf "$site" && mkdir -p "$site"
 cp bench/web/phaser.html "$node_dir/node_modules/phaser/dist/phaser.min.js" "$site/"
-art=assets/Art
-cp "$art/Bg/bg1.png" "$site/pictures/bg.png"
-cp "$art/UI/heart_full.png" "$site/pictures/heart.png"
-cp "$art/UI/note.png" "$site/pictures/note.png"
-i=0
-for f in $(find "$art" -path '*/Chara*' -name '*.png' | sort | head -n 5); do
-  cp "$f" "$site/pictures/p$i.png"
-  i=$((i + 1))
-done
+python3 bench/web/cut_pictures.py assets "$site/pictures"
 python3 tools/web/compress_site.py "$site"
 NODE_PATH=$PWD/$node_dir/node_modules node bench/web/measure.js "${1:-3}" "$site"

@@ -63,7 +63,7 @@ test('the two packages', async (t) => {
       await noMissingFiles(game);
       rest.release();
       await game.until('MainProcessCode.main_state', '==', 1500, 30);
-      assert.strictEqual(await page.evaluate(() => FS.analyzePath('/assets/Art/Bg/bg0.png').exists), true);
+      assert.strictEqual(await page.evaluate(() => FS.analyzePath('/assets/Art/Atlas/title.png').exists), true);
       await game.wait(0.5);
       await game.tap('INPUT_BUTTON_SKIP');
       await game.until('MainProcessCode.main_state', '==', 2000, 5);
