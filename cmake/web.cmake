@@ -129,8 +129,10 @@ add_custom_target(sorvane_site ALL
   COMMENT "web: the service worker's file list")
 function(sorvane_site_after_all)
   get_property(targets DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
-  list(REMOVE_ITEM targets sorvane_site)
+  list(REMOVE_ITEM targets sorvane_site sorvane_compressed)
   add_dependencies(sorvane_site ${targets})
+  # Compressed last: a .br or .gz copy made before sw.js was written would serve the old build.
+  add_dependencies(sorvane_compressed sorvane_site)
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL sorvane_site_after_all)
 message(STATUS "web: the page goes to ${SORVANE_SITE}")

@@ -55,6 +55,8 @@ function rebuild(dir) {
   fs.writeFileSync(page, fs.readFileSync(page, 'utf8').replace('<head>', '<head>\n<meta name="build" content="next">'));
   execFileSync('cmake', ['-DSITE=' + dir, '-DTEMPLATE=' + path.join(h.root, 'tools/web/sw.js'),
     '-P', path.join(h.root, 'cmake/web_site.cmake')]);
+  // As the build does: the server sends the compressed copies, which must be of the new files.
+  execFileSync('python3', [path.join(h.root, 'tools/web/compress_site.py'), dir]);
 }
 
 function buildOf(dir) {
