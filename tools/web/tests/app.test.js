@@ -119,7 +119,9 @@ test('installable and offline', async () => {
     page = await context.newPage();
     game = new h.Game(page);
     await game.open(url);
-    await untilOffline(page, (o) => o.waiting && o.caches.includes('sorvane-' + next));
+    // Chromium looks for a new worker about a minute into a start; a slow machine then takes a
+    // while to fetch the whole build.
+    await untilOffline(page, (o) => o.waiting && o.caches.includes('sorvane-' + next), 240);
     await page.close();
     await untilClosed(context);
     // Where the closed page still held the old build as the next one started, that start takes
@@ -133,7 +135,7 @@ test('installable and offline', async () => {
       page = await context.newPage();
       game = new h.Game(page);
       await game.open(url);
-      o = await untilOffline(page, (s) => s.next && s.active === 'activated' && s.caches.length === 1, 15)
+      o = await untilOffline(page, (s) => s.next && s.active === 'activated' && s.caches.length === 1, 60)
         .catch(() => null);
     }
     assert.ok(o, 'the new build does not run after two starts');
