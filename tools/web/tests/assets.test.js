@@ -41,76 +41,64 @@ function get(url, encoding) {
   });
 }
 
-test('the two packages', async (t) => {
-  const data = h.tempDir('sorvane-web-data-');
-  const spki = await h.certificates(data);
-  const server = await h.startDataServer(data);
-  const site = await h.startSite();
-  let browser;
-  try {
-    browser = await h.launch(spki);
+test('the two packages', (t) => h.withRig(async ({ server, site, browser }) => {
 
-    await t.test('the loading screen waits for the later pictures and reads none before', async () => {
-      const page = await (await browser.newContext(h.PHONE)).newPage();
-      const rest = await holdRest(page);
-      const game = new h.Game(page);
-      await game.open(`${site.url}?host=${server.host}`);
-      await game.until('MainProcessCode.sub_state', '==', SUB_SUCCESS, 30);
-      await game.wait(1.5);
-      await game.expect('MainProcessCode.main_state', '==', 1000);
-      await game.expect('MainProcessCode.change_state', '==', 0);
-      assert.strictEqual(await page.evaluate(() => Module.sorvaneAssets.state), 'loading');
-      await noMissingFiles(game);
-      rest.release();
-      await game.until('MainProcessCode.main_state', '==', 1500, 30);
-      assert.strictEqual(await page.evaluate(() => FS.analyzePath('/assets/Art/Atlas/title.png').exists), true);
-      await game.wait(0.5);
-      await game.tap('INPUT_BUTTON_SKIP');
-      await game.until('MainProcessCode.main_state', '==', 2000, 5);
-      await game.wait(1);
-      await noMissingFiles(game);
-      await page.close();
-    });
+  await t.test('the loading screen waits for the later pictures and reads none before', async () => {
+    const page = await (await browser.newContext(h.PHONE)).newPage();
+    const rest = await holdRest(page);
+    const game = new h.Game(page);
+    await game.open(`${site.url}?host=${server.host}`);
+    await game.until('MainProcessCode.sub_state', '==', SUB_SUCCESS, 30);
+    await game.wait(1.5);
+    await game.expect('MainProcessCode.main_state', '==', 1000);
+    await game.expect('MainProcessCode.change_state', '==', 0);
+    assert.strictEqual(await page.evaluate(() => Module.sorvaneAssets.state), 'loading');
+    await noMissingFiles(game);
+    rest.release();
+    await game.until('MainProcessCode.main_state', '==', 1500, 30);
+    assert.strictEqual(await page.evaluate(() => FS.analyzePath('/assets/Art/Atlas/title.png').exists), true);
+    await game.wait(0.5);
+    await game.tap('INPUT_BUTTON_SKIP');
+    await game.until('MainProcessCode.main_state', '==', 2000, 5);
+    await game.wait(1);
+    await noMissingFiles(game);
+    await page.close();
+  });
 
-    await t.test('a failed fetch shows the network error popup and the retry fetches again', async () => {
-      const page = await (await browser.newContext(h.PHONE)).newPage();
-      const rest = await holdRest(page);
-      const game = new h.Game(page);
-      await game.open(`${site.url}?host=${server.host}`);
-      rest.fail();
-      await game.until('MainProcessCode.popup_network_error', '==', true, 30);
-      await game.expect('MainProcessCode.main_state', '==', 1000);
-      assert.strictEqual(await page.evaluate(() => Module.sorvaneAssets.state), 'failed');
-      await rest.again();
-      await game.wait(0.5);
-      await game.tap('INPUT_BUTTON_CLOSE');  // the popup
-      await game.until('MainProcessCode.popup_network_error', '==', false, 3);
-      await game.wait(0.5);
-      await game.tap('INPUT_BUTTON_CLOSE');  // the loading screen's retry
-      await game.until('MainProcessCode.main_state', '==', 1500, 30);
-      await noMissingFiles(game);
-      await page.close();
-    });
+  await t.test('a failed fetch shows the network error popup and the retry fetches again', async () => {
+    const page = await (await browser.newContext(h.PHONE)).newPage();
+    const rest = await holdRest(page);
+    const game = new h.Game(page);
+    await game.open(`${site.url}?host=${server.host}`);
+    rest.fail();
+    await game.until('MainProcessCode.popup_network_error', '==', true, 30);
+    await game.expect('MainProcessCode.main_state', '==', 1000);
+    assert.strictEqual(await page.evaluate(() => Module.sorvaneAssets.state), 'failed');
+    await rest.again();
+    await game.wait(0.5);
+    await game.tap('INPUT_BUTTON_CLOSE');  // the popup
+    await game.until('MainProcessCode.popup_network_error', '==', false, 3);
+    await game.wait(0.5);
+    await game.tap('INPUT_BUTTON_CLOSE');  // the loading screen's retry
+    await game.until('MainProcessCode.main_state', '==', 1500, 30);
+    await noMissingFiles(game);
+    await page.close();
+  });
 
-    await t.test('the server sends brotli or gzip copies to a browser that takes them', async () => {
-      const cases = [
-        { encoding: 'br, gzip', sent: 'br', file: 'sorvane.wasm.br' },
-        { encoding: 'gzip', sent: 'gzip', file: 'sorvane.wasm.gz' },
-        { encoding: 'identity', sent: undefined, file: 'sorvane.wasm' },
-      ];
-      for (const c of cases) {
-        const r = await get(`${site.url}sorvane.wasm`, c.encoding);
-        assert.strictEqual(r.headers['content-encoding'], c.sent, c.encoding);
-        assert.strictEqual(r.headers['content-type'], 'application/wasm', c.encoding);
-        assert.ok(r.body.equals(fs.readFileSync(path.join(h.site, c.file))), c.encoding);
-      }
-      const page = await get(site.url, 'br');
-      assert.strictEqual(page.headers['content-encoding'], 'br');
-      assert.strictEqual(page.headers['content-type'], 'text/html; charset=utf-8');
-    });
-  } finally {
-    if (browser) await browser.close();
-    await site.stop();
-    await server.stop();
-  }
-});
+  await t.test('the server sends brotli or gzip copies to a browser that takes them', async () => {
+    const cases = [
+      { encoding: 'br, gzip', sent: 'br', file: 'sorvane.wasm.br' },
+      { encoding: 'gzip', sent: 'gzip', file: 'sorvane.wasm.gz' },
+      { encoding: 'identity', sent: undefined, file: 'sorvane.wasm' },
+    ];
+    for (const c of cases) {
+      const r = await get(`${site.url}sorvane.wasm`, c.encoding);
+      assert.strictEqual(r.headers['content-encoding'], c.sent, c.encoding);
+      assert.strictEqual(r.headers['content-type'], 'application/wasm', c.encoding);
+      assert.ok(r.body.equals(fs.readFileSync(path.join(h.site, c.file))), c.encoding);
+    }
+    const page = await get(site.url, 'br');
+    assert.strictEqual(page.headers['content-encoding'], 'br');
+    assert.strictEqual(page.headers['content-type'], 'text/html; charset=utf-8');
+  });
+}));

@@ -182,6 +182,24 @@ class Game {
   }
 }
 
+// The usual rig: a data server with its own certificates, the page server and a browser that
+// trusts them; fn gets them and everything stops afterwards, whatever fn does.
+async function withRig(fn) {
+  const data = tempDir('sorvane-web-data-');
+  const spki = await certificates(data);
+  const server = await startDataServer(data);
+  const site = await startSite();
+  let browser;
+  try {
+    browser = await launch(spki);
+    return await fn({ data, server, site, browser });
+  } finally {
+    if (browser) await browser.close();
+    await site.stop();
+    await server.stop();
+  }
+}
+
 function tempDir(prefix) {
   return fs.mkdtempSync(path.join(os.tmpdir(), prefix));
 }
@@ -199,5 +217,6 @@ function saveFigures(name, values) {
 }
 
 module.exports = {
+  withRig,
   PHONE, Game, certificates, startDataServer, startSite, closedPort, launch, launchProfile, tempDir, copySite, saveFigures, site, root,
 };
