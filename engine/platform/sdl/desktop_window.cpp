@@ -245,6 +245,10 @@ std::string DesktopWindow::screenshot(World& world, const std::string& dir,
   if (path.empty()) return why;
   // Drawn again into the back buffer, which is read before the next frame replaces it.
   m.draw(world);
+  const FrameStats& stats = m.frame->stats();
+  if (m.log)
+    m.log->info("window: screenshot " + name + ": " + std::to_string(stats.draw_calls) +
+                " draw calls, " + std::to_string(stats.items) + " items");
   Texture shot;
   shot.width = m.area.w;
   shot.height = m.area.h;

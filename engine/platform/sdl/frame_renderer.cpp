@@ -21,7 +21,14 @@ using frame::toAlign;
 using frame::toSdl;
 
 FrameRenderer::FrameRenderer(SDL_Renderer* renderer)
-    : renderer_(renderer), texts_(renderer, fonts_), images_(renderer), batch_(renderer) {}
+    : renderer_(renderer), texts_(renderer, fonts_), images_(renderer), batch_(renderer) {
+  batch_.setWhiteLookup(
+      [](void* owner, SDL_Texture* texture, SDL_FPoint* uv) {
+        auto* self = static_cast<FrameRenderer*>(owner);
+        return self->images_.whiteOf(texture, uv) || self->texts_.whiteOf(texture, uv);
+      },
+      this);
+}
 
 void FrameRenderer::render(World& world, GameArea area, const Toast& toast) {
   prepare(world, area, toast);
@@ -240,7 +247,7 @@ void FrameRenderer::drawTextMesh(const DrawItem& item, const View& view) {
   }
   SDL_FPoint q[4];
   const SDL_FRect uv = corners(q, left, top, w, h, c.x, c.y, item.scale);
-  drawQuad(batch_, img->texture, q, uv, colour);
+  drawQuad(batch_, img->texture, q, within(img->uv, uv), colour);
 }
 
 void FrameRenderer::drawUIText(const DrawItem& item, const View& view) {
@@ -275,7 +282,7 @@ void FrameRenderer::drawUIText(const DrawItem& item, const View& view) {
   const float top = std::round(c.y - h / 2);
   SDL_FPoint q[4];
   const SDL_FRect uv = corners(q, left, top, w, h, c.x, c.y, item.scale);
-  drawQuad(batch_, img->texture, q, uv, colour);
+  drawQuad(batch_, img->texture, q, within(img->uv, uv), colour);
 }
 
 void FrameRenderer::drawUIImage(const DrawItem& item, const View& view) {
@@ -309,7 +316,7 @@ void FrameRenderer::drawToast(const Toast& toast, GameArea area) {
   const float left = std::round(cx - img->width / 2.0f), top = std::round(cy - img->height / 2.0f);
   const SDL_FRect uv = corners(q, left, top, static_cast<float>(img->width),
                                static_cast<float>(img->height), cx, cy, {1, 1, 1});
-  drawQuad(batch_, img->texture, q, uv, toSdl({1, 1, 1, 1}, toast.alpha));
+  drawQuad(batch_, img->texture, q, within(img->uv, uv), toSdl({1, 1, 1, 1}, toast.alpha));
 }
 
 }  // namespace sorvane

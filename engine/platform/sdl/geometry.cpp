@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace sorvane {
 
@@ -129,11 +130,13 @@ GeometryBatch::GeometryBatch(SDL_Renderer* renderer) : renderer_(renderer) {
 }
 
 void GeometryBatch::use(SDL_Texture* texture) {
-  if (texture != texture_ || vertices_.size() > 60000) flush();
-  texture_ = texture;
+  endPiece();
+  pieces_.push_back(
+      {texture, static_cast<int>(vertices_.size()), static_cast<int>(indices_.size()), {}});
 }
 
 int GeometryBatch::vertex(SDL_FPoint p, SDL_Color c, SDL_FPoint uv) {
+  if (pieces_.empty()) use(nullptr);
   vertices_.push_back({{p.x + nudge_, p.y + nudge_}, c, uv});
   return static_cast<int>(vertices_.size()) - 1;
 }
@@ -142,13 +145,123 @@ void GeometryBatch::triangle(int a, int b, int c) {
   indices_.insert(indices_.end(), {a, b, c});
 }
 
-void GeometryBatch::flush() {
-  if (!indices_.empty()) {
-    SDL_RenderGeometry(renderer_, texture_, vertices_.data(), static_cast<int>(vertices_.size()),
-                       indices_.data(), static_cast<int>(indices_.size()));
-    ++draw_calls_;
-    triangles_ += static_cast<int>(indices_.size() / 3);
+void GeometryBatch::endPiece() {
+  if (pieces_.empty()) return;
+  const int last = static_cast<int>(pieces_.size()) - 1;
+  Piece& p = pieces_.back();
+  if (p.box.r > p.box.l) return;  // placed already
+  if (p.first_index == static_cast<int>(indices_.size())) {
+    vertices_.resize(static_cast<size_t>(p.first_vertex));
+    pieces_.pop_back();
+    return;
   }
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  Box box{kInf, kInf, -kInf, -kInf};
+  bool finite = true;
+  for (size_t i = static_cast<size_t>(p.first_vertex); i < vertices_.size(); ++i) {
+    const SDL_FPoint v = vertices_[i].position;
+    finite = finite && std::isfinite(v.x) && std::isfinite(v.y);
+    box = {std::min(box.l, v.x), std::min(box.t, v.y), std::max(box.r, v.x), std::max(box.b, v.y)};
+  }
+  // A pixel of margin each way: whatever the rasteriser rounds, the piece's pixels are inside.
+  // A position that is not a number overlaps everything, so it never moves.
+  p.box = finite ? Box{box.l - 1, box.t - 1, box.r + 1, box.b + 1} : Box{-kInf, -kInf, kInf, kInf};
+  place(last);
+}
+
+namespace {
+
+bool intersects(float al, float at, float ar, float ab, float bl, float bt, float br, float bb) {
+  return al < br && bl < ar && at < bb && bt < ab;
+}
+
+}  // namespace
+
+bool GeometryBatch::overlaps(const Run& run, const Box& b) const {
+  if (!intersects(run.box.l, run.box.t, run.box.r, run.box.b, b.l, b.t, b.r, b.b)) return false;
+  for (int i : run.pieces) {
+    const Box& a = pieces_[static_cast<size_t>(i)].box;
+    if (intersects(a.l, a.t, a.r, a.b, b.l, b.t, b.r, b.b)) return true;
+  }
+  return false;
+}
+
+void GeometryBatch::place(int index) {
+  const Piece& p = pieces_[static_cast<size_t>(index)];
+  const size_t next_first =
+      static_cast<size_t>(index) + 1 < pieces_.size()
+          ? static_cast<size_t>(pieces_[static_cast<size_t>(index) + 1].first_vertex)
+          : vertices_.size();
+  const int count = static_cast<int>(next_first) - p.first_vertex;
+  constexpr int kMaxRunVertices = 60000;
+  SDL_FPoint uv{0, 0};
+  auto whiteOf = [&](SDL_Texture* t) {
+    return t && white_lookup_ && nudge_ == 0 && white_lookup_(white_owner_, t, &uv);
+  };
+  // SDL's software renderer (nudge_) blends a textured triangle a few levels apart from a plain
+  // one, so there shapes stay untextured and the headless screenshots keep their pixels.
+  // The latest run this piece can join, looking back past runs it does not overlap: drawing it
+  // there instead of last changes no pixel.
+  for (size_t k = runs_.size(); k-- > 0;) {
+    Run& r = runs_[k];
+    if (r.vertices + count <= kMaxRunVertices) {
+      bool joins = p.texture == r.texture || (!p.texture && r.white);
+      if (!joins && p.texture && !r.texture && whiteOf(p.texture)) {
+        // A run of shapes so far: drawn from this texture's white texel from now.
+        r.texture = p.texture;
+        r.white = true;
+        r.white_uv = uv;
+        joins = true;
+      }
+      if (joins) {
+        r.pieces.push_back(index);
+        r.box = {std::min(r.box.l, p.box.l), std::min(r.box.t, p.box.t), std::max(r.box.r, p.box.r),
+                 std::max(r.box.b, p.box.b)};
+        r.vertices += count;
+        return;
+      }
+    }
+    if (overlaps(r, p.box)) break;
+  }
+  Run run{p.texture, false, {0, 0}, {index}, p.box, count};
+  run.white = whiteOf(p.texture);
+  run.white_uv = uv;
+  runs_.push_back(std::move(run));
+}
+
+void GeometryBatch::draw(const Run& run) {
+  out_vertices_.clear();
+  out_indices_.clear();
+  for (int i : run.pieces) {
+    const Piece& p = pieces_[static_cast<size_t>(i)];
+    const size_t i_end = static_cast<size_t>(i) + 1 < pieces_.size()
+                             ? static_cast<size_t>(pieces_[static_cast<size_t>(i) + 1].first_index)
+                             : indices_.size();
+    const size_t v_end = static_cast<size_t>(i) + 1 < pieces_.size()
+                             ? static_cast<size_t>(pieces_[static_cast<size_t>(i) + 1].first_vertex)
+                             : vertices_.size();
+    const int shift = static_cast<int>(out_vertices_.size()) - p.first_vertex;
+    const size_t v_begin = out_vertices_.size();
+    out_vertices_.insert(out_vertices_.end(), vertices_.begin() + p.first_vertex,
+                         vertices_.begin() + static_cast<long>(v_end));
+    if (!p.texture && run.texture)
+      for (size_t v = v_begin; v < out_vertices_.size(); ++v)
+        out_vertices_[v].tex_coord = run.white_uv;
+    for (size_t k = static_cast<size_t>(p.first_index); k < i_end; ++k)
+      out_indices_.push_back(indices_[k] + shift);
+  }
+  SDL_RenderGeometry(renderer_, run.texture, out_vertices_.data(),
+                     static_cast<int>(out_vertices_.size()), out_indices_.data(),
+                     static_cast<int>(out_indices_.size()));
+  ++draw_calls_;
+  triangles_ += static_cast<int>(out_indices_.size() / 3);
+}
+
+void GeometryBatch::flush() {
+  endPiece();
+  for (const Run& run : runs_) draw(run);
+  runs_.clear();
+  pieces_.clear();
   vertices_.clear();
   indices_.clear();
 }

@@ -1,8 +1,11 @@
 #include "engine/platform/sdl/text_cache.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <iterator>
+#include <string>
+#include <tuple>
 #include <vector>
 
 namespace sorvane {
@@ -27,9 +30,25 @@ std::string sizeOf(const TextStyle& s) {
 
 }  // namespace
 
+TextCache::TextCache(SDL_Renderer* renderer, FontLibrary& fonts)
+    : renderer_(renderer), fonts_(fonts) {
+  SDL_RendererInfo info;
+  if (renderer && SDL_GetRendererInfo(renderer, &info) == 0 && info.max_texture_width > 0 &&
+      info.max_texture_height > 0)
+    page_side_ = static_cast<int>(std::bit_floor(static_cast<unsigned>(
+        std::min({page_side_, info.max_texture_width, info.max_texture_height}))));
+}
+
 TextCache::~TextCache() {
   for (auto& [k, e] : entries_)
-    if (e.image.texture) SDL_DestroyTexture(e.image.texture);
+    if (e.page == 0 && e.image.texture) SDL_DestroyTexture(e.image.texture);
+  for (auto& [id, p] : pages_)
+    if (p.texture) SDL_DestroyTexture(p.texture);
+}
+
+void TextCache::touch(Entry& e) {
+  e.last_used = frame_;
+  if (e.page != 0) pages_[e.page].last_used = frame_;
 }
 
 const TextImage* TextCache::get(const std::string& text, const TextStyle& style, float* stretch) {
@@ -53,7 +72,7 @@ const TextImage* TextCache::get(const std::string& text, const TextStyle& style,
           (img.wrap_width == 0 && style.wrap_width == 0) ||
           std::fabs(img.wrap_width * k - style.wrap_width) <= 2 + 0.02f * style.wrap_width;
       if (same_lines) {
-        near->second.last_used = frame_;
+        touch(near->second);
         *stretch = k;
         return &img;
       }
@@ -63,43 +82,155 @@ const TextImage* TextCache::get(const std::string& text, const TextStyle& style,
     Entry e;
     ++rasterised_;
     if (SDL_Surface* s = rasteriseText(fonts_, text, style)) {
-      e.image.texture = SDL_CreateTextureFromSurface(renderer_, s);
       e.image.width = s->w;
       e.image.height = s->h;
       e.image.px = style.px;
       e.image.wrap_width = style.wrap_width;
-      e.bytes = static_cast<size_t>(s->w) * s->h * 4;
-      SDL_FreeSurface(s);
-      if (e.image.texture) {
+      if (!pack(s, e) && (e.image.texture = SDL_CreateTextureFromSurface(renderer_, s))) {
         SDL_SetTextureBlendMode(e.image.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(e.image.texture, SDL_ScaleModeLinear);
+        e.bytes = static_cast<size_t>(s->w) * s->h * 4;
+        bytes_ += e.bytes;
       }
+      SDL_FreeSurface(s);
     }
-    bytes_ += e.bytes;
     it = entries_.emplace(key, e).first;  // failures are kept too, so they are not retried
     sizes_[family] = key;
     asked_.erase(key);
   }
-  it->second.last_used = frame_;
+  touch(it->second);
   return it->second.image.texture ? &it->second.image : nullptr;
+}
+
+bool TextCache::placeIn(Page& page, int w, int h, SDL_Point& at) {
+  for (Shelf& shelf : page.shelves)
+    if (h <= shelf.h && shelf.h - h <= std::max(4, shelf.h / 4) && shelf.x + w <= page_side_) {
+      at = {shelf.x, shelf.y};
+      shelf.x += w;
+      return true;
+    }
+  if (page.bottom + h > page_side_ || w > page_side_) return false;
+  page.shelves.push_back({page.bottom, h, w});
+  at = {0, page.bottom};
+  page.bottom += h;
+  return true;
+}
+
+int TextCache::newPage() {
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                     page_side_, page_side_);
+  if (!t) return 0;
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  const std::vector<Uint32> white(kWhiteSide * kWhiteSide, ~0u);
+  const SDL_Rect r{0, 0, kWhiteSide, kWhiteSide};
+  SDL_UpdateTexture(t, &r, white.data(), kWhiteSide * 4);
+  Page& page = pages_[next_page_];
+  page.texture = t;
+  page.bottom = kWhiteSide;
+  page.last_used = frame_;
+  bytes_ += static_cast<size_t>(page_side_) * page_side_ * 4;
+  return next_page_++;
+}
+
+bool TextCache::pack(SDL_Surface* s, Entry& e) {
+  // Each raster's edge pixels are repeated one pixel around it, so a stretched raster samples
+  // its own edge, as a texture of its own would.
+  const int w = s->w + 2, h = s->h + 2;
+  if (w > page_side_ || h > page_side_ - kWhiteSide ||
+      s->format->format != SDL_PIXELFORMAT_ARGB8888)
+    return false;
+  SDL_Point at{};
+  int id = 0;
+  for (auto& [pid, page] : pages_)
+    if (placeIn(page, w, h, at)) {
+      id = pid;
+      break;
+    }
+  if (id == 0) {
+    const size_t page_bytes = static_cast<size_t>(page_side_) * page_side_ * 4;
+    if (bytes_ + page_bytes > kBudget) {
+      // The page drawn longest ago makes room, unless every page is drawn this frame.
+      int oldest = 0;
+      for (auto& [pid, page] : pages_)
+        if (page.last_used < frame_ && (oldest == 0 || page.last_used < pages_[oldest].last_used))
+          oldest = pid;
+      if (oldest != 0) dropPage(oldest);
+    }
+    id = newPage();
+    if (id == 0 || !placeIn(pages_[id], w, h, at)) return false;
+  }
+  std::vector<Uint32> px(static_cast<size_t>(w) * h);
+  auto src = [&](int x, int y) {
+    x = std::clamp(x, 0, s->w - 1);
+    y = std::clamp(y, 0, s->h - 1);
+    return static_cast<const Uint32*>(s->pixels)[static_cast<size_t>(y) * (s->pitch / 4) + x];
+  };
+  if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) px[static_cast<size_t>(y) * w + x] = src(x - 1, y - 1);
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  Page& page = pages_[id];
+  const SDL_Rect r{at.x, at.y, w, h};
+  if (SDL_UpdateTexture(page.texture, &r, px.data(), w * 4) != 0) return false;
+  e.page = id;
+  e.image.texture = page.texture;
+  // Exact in binary (the side is a power of two), so every renderer samples the texels meant.
+  const float side = static_cast<float>(page_side_);
+  e.image.uv = {(at.x + 1) / side, (at.y + 1) / side, s->w / side, s->h / side};
+  return true;
+}
+
+void TextCache::dropEntry(const std::string& key) {
+  auto it = entries_.find(key);
+  if (it == entries_.end()) return;
+  if (it->second.page == 0 && it->second.image.texture) {
+    SDL_DestroyTexture(it->second.image.texture);
+    bytes_ -= it->second.bytes;
+  }
+  entries_.erase(it);
+  for (auto f = sizes_.begin(); f != sizes_.end();)
+    f = f->second == key ? sizes_.erase(f) : std::next(f);
+}
+
+void TextCache::dropPage(int id) {
+  auto page = pages_.find(id);
+  if (page == pages_.end()) return;
+  std::vector<std::string> keys;
+  for (auto& [k, e] : entries_)
+    if (e.page == id) keys.push_back(k);
+  for (const std::string& k : keys) dropEntry(k);
+  SDL_DestroyTexture(page->second.texture);
+  bytes_ -= static_cast<size_t>(page_side_) * page_side_ * 4;
+  pages_.erase(page);
+}
+
+bool TextCache::whiteOf(SDL_Texture* texture, SDL_FPoint* uv) const {
+  for (const auto& [id, p] : pages_)
+    if (p.texture == texture) {
+      *uv = {1.5f / page_side_, 1.5f / page_side_};  // the white block's middle texel
+      return true;
+    }
+  return false;
 }
 
 void TextCache::endFrame() {
   for (auto a = asked_.begin(); a != asked_.end();)
     a = a->second + 2 < frame_ ? asked_.erase(a) : std::next(a);
   if (bytes_ > kBudget) {
-    std::vector<std::pair<uint64_t, std::string>> old;
+    // Pages and textures of their own (page 0), the least recently drawn first.
+    std::vector<std::tuple<uint64_t, int, std::string>> old;
     for (auto& [k, e] : entries_)
-      if (e.last_used < frame_) old.emplace_back(e.last_used, k);
+      if (e.page == 0 && e.last_used < frame_) old.emplace_back(e.last_used, 0, k);
+    for (auto& [id, p] : pages_)
+      if (p.last_used < frame_) old.emplace_back(p.last_used, id, std::string());
     std::sort(old.begin(), old.end());
-    for (auto& [used, k] : old) {
+    for (auto& [used, page, k] : old) {
       if (bytes_ <= kBudget * 3 / 4) break;
-      auto it = entries_.find(k);
-      if (it->second.image.texture) SDL_DestroyTexture(it->second.image.texture);
-      bytes_ -= it->second.bytes;
-      entries_.erase(it);
-      for (auto f = sizes_.begin(); f != sizes_.end();)
-        f = f->second == k ? sizes_.erase(f) : std::next(f);
+      if (page != 0)
+        dropPage(page);
+      else
+        dropEntry(k);
     }
   }
   ++frame_;
