@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 namespace sorvane {
@@ -200,32 +202,31 @@ void GeometryBatch::place(int index) {
   };
   // SDL's software renderer (nudge_) blends a textured triangle a few levels apart from a plain
   // one, so there shapes stay untextured and the headless screenshots keep their pixels.
-  // The latest run this piece can join, looking back past runs it does not overlap: drawing it
-  // there instead of last changes no pixel.
+  const bool carries_white = whiteOf(p.texture);
+  // The earliest run this piece can join, looking back past runs it does not overlap: drawing it
+  // there instead of last changes no pixel, and leaves the later runs free for what follows.
+  Run* into = nullptr;
   for (size_t k = runs_.size(); k-- > 0;) {
     Run& r = runs_[k];
-    if (r.vertices + count <= kMaxRunVertices) {
-      bool joins = p.texture == r.texture || (!p.texture && r.white);
-      if (!joins && p.texture && !r.texture && whiteOf(p.texture)) {
-        // A run of shapes so far: drawn from this texture's white texel from now.
-        r.texture = p.texture;
-        r.white = true;
-        r.white_uv = uv;
-        joins = true;
-      }
-      if (joins) {
-        r.pieces.push_back(index);
-        r.box = {std::min(r.box.l, p.box.l), std::min(r.box.t, p.box.t), std::max(r.box.r, p.box.r),
-                 std::max(r.box.b, p.box.b)};
-        r.vertices += count;
-        return;
-      }
-    }
+    const bool fits = r.vertices + count <= kMaxRunVertices;
+    if (fits &&
+        (p.texture == r.texture || (!p.texture && r.white) || (carries_white && !r.texture)))
+      into = &r;
     if (overlaps(r, p.box)) break;
   }
-  Run run{p.texture, false, {0, 0}, {index}, p.box, count};
-  run.white = whiteOf(p.texture);
-  run.white_uv = uv;
+  if (into) {
+    if (!into->texture && p.texture) {  // a run of shapes so far: drawn from this page's white
+      into->texture = p.texture;
+      into->white = true;
+      into->white_uv = uv;
+    }
+    into->pieces.push_back(index);
+    into->box = {std::min(into->box.l, p.box.l), std::min(into->box.t, p.box.t),
+                 std::max(into->box.r, p.box.r), std::max(into->box.b, p.box.b)};
+    into->vertices += count;
+    return;
+  }
+  Run run{p.texture, carries_white, uv, {index}, p.box, count};
   runs_.push_back(std::move(run));
 }
 
