@@ -99,9 +99,34 @@ void FrameRenderer::drawPrepared() {
   world_ = nullptr;
 }
 
+// A full-screen dimmer: a plain translucent rectangle, darker than mid grey, over all the camera
+// shows (what a popup lays over the screen below it).
+bool FrameRenderer::isDimmer(const DrawItem& item, const View& view) {
+  const auto* s = as<Sprite>(item.renderer);
+  if (!s || s->shape != Sprite::Shape::Rect || (s->outlineWidth > 0 && s->outlineColor.a > 0))
+    return false;
+  const float a = s->color.a * item.alpha;
+  if (a <= 0 || a >= 1 || std::max({s->color.r, s->color.g, s->color.b}) > 0.5f) return false;
+  const SDL_FPoint c = view.toScreen(item.position);
+  const float hw = std::fabs(s->size.x * item.scale.x) * view.ppu / 2,
+              hh = std::fabs(s->size.y * item.scale.y) * view.ppu / 2;
+  return c.x - hw <= view.clip.x && c.y - hh <= view.clip.y &&
+         c.x + hw >= view.clip.x + view.clip.w && c.y + hh >= view.clip.y + view.clip.h;
+}
+
 void FrameRenderer::drawItems(const View& view) {
-  for (const DrawItem& item : items_) {
+  // A popup over a popup dims the screen once: only the topmost dimmer is drawn, so the screen
+  // under two popups looks as it does under one, and is not filled twice more.
+  size_t top_dimmer = items_.size();
+  for (size_t i = items_.size(); i-- > 0;)
+    if (isDimmer(items_[i], view)) {
+      top_dimmer = i;
+      break;
+    }
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const DrawItem& item = items_[i];
     const Renderer* r = item.renderer;
+    if (i < top_dimmer && top_dimmer < items_.size() && isDimmer(item, view)) continue;
     if (as<Sprite>(r))
       drawSprite(item, view);
     else if (as<TextMesh>(r))

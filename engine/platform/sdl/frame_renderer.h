@@ -66,6 +66,7 @@ class FrameRenderer {
   void readAhead();  // the next screen's pictures to the decoder, and textures of those decoded
   void expectDrawn();
   static const std::string* namedPicture(const DrawItem& item);
+  static bool isDimmer(const DrawItem& item, const View& view);
 
   SDL_Renderer* renderer_;
   World* world_ = nullptr;  // the world being drawn, from prepare() to the end of drawPrepared()

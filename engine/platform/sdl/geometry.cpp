@@ -168,7 +168,37 @@ void GeometryBatch::endPiece() {
   // A pixel of margin each way: whatever the rasteriser rounds, the piece's pixels are inside.
   // A position that is not a number overlaps everything, so it never moves.
   p.box = finite ? Box{box.l - 1, box.t - 1, box.r + 1, box.b + 1} : Box{-kInf, -kInf, kInf, kInf};
+  // An opaque plain rectangle (a shape's solid inside) covers every pixel whose centre it holds;
+  // a pixel in from its edges is sure to be one of them.
+  const size_t n = vertices_.size() - static_cast<size_t>(p.first_vertex);
+  if (finite && !p.texture && n == 4 && indices_.size() - p.first_index == 6) {
+    const SDL_Vertex* v = &vertices_[static_cast<size_t>(p.first_vertex)];
+    bool plain = true;
+    for (size_t i = 0; i < 4; ++i) {
+      plain = plain && v[i].color.a == 255 &&
+              (v[i].position.x == box.l || v[i].position.x == box.r) &&
+              (v[i].position.y == box.t || v[i].position.y == box.b);
+    }
+    // Two corners on each side of each axis: the four corners of the box, no sliver.
+    plain = plain && v[0].position.x != v[2].position.x && v[0].position.y != v[2].position.y;
+    if (plain) p.cover = {box.l + 1, box.t + 1, box.r - 1, box.b - 1};
+  }
   place(last);
+}
+
+void GeometryBatch::hideCovered() {
+  std::vector<size_t> covers;
+  for (size_t i = pieces_.size(); i-- > 0;) {
+    Piece& p = pieces_[i];
+    for (size_t j : covers) {
+      const Box& c = pieces_[j].cover;
+      if (p.box.l >= c.l && p.box.t >= c.t && p.box.r <= c.r && p.box.b <= c.b) {
+        p.hidden = true;
+        break;
+      }
+    }
+    if (p.cover.r > p.cover.l && p.cover.b > p.cover.t) covers.push_back(i);
+  }
 }
 
 namespace {
@@ -235,6 +265,7 @@ void GeometryBatch::draw(const Run& run) {
   out_indices_.clear();
   for (int i : run.pieces) {
     const Piece& p = pieces_[static_cast<size_t>(i)];
+    if (p.hidden) continue;
     const size_t i_end = static_cast<size_t>(i) + 1 < pieces_.size()
                              ? static_cast<size_t>(pieces_[static_cast<size_t>(i) + 1].first_index)
                              : indices_.size();
@@ -251,6 +282,7 @@ void GeometryBatch::draw(const Run& run) {
     for (size_t k = static_cast<size_t>(p.first_index); k < i_end; ++k)
       out_indices_.push_back(indices_[k] + shift);
   }
+  if (out_indices_.empty()) return;
   SDL_RenderGeometry(renderer_, run.texture, out_vertices_.data(),
                      static_cast<int>(out_vertices_.size()), out_indices_.data(),
                      static_cast<int>(out_indices_.size()));
@@ -260,6 +292,7 @@ void GeometryBatch::draw(const Run& run) {
 
 void GeometryBatch::flush() {
   endPiece();
+  hideCovered();
   for (const Run& run : runs_) draw(run);
   runs_.clear();
   pieces_.clear();

@@ -15,7 +15,8 @@ using Path = std::vector<SDL_FPoint>;  // a closed outline in screen pixels
 // drawn at flush() in as few calls as keep the frame's pixels: a piece joins the latest run of
 // its texture unless something drawn after that run overlaps it, so pieces that touch keep their
 // order and pieces that do not are regrouped by texture. A shape (no texture) is drawn from the
-// white texel of the run it joins, when that texture carries one.
+// white texel of the run it joins, when that texture carries one. A piece wholly inside an opaque
+// rectangle drawn later is not drawn at all.
 class GeometryBatch {
  public:
   // Where a texture carries an opaque white texel (texture coordinates); false when it has none.
@@ -42,6 +43,8 @@ class GeometryBatch {
     SDL_Texture* texture;
     int first_vertex, first_index;  // into vertices_ and indices_
     Box box;
+    Box cover{0, 0, 0, 0};  // pixels it paints opaquely (an opaque rectangle's inside), if any
+    bool hidden = false;    // inside a later piece's cover: not drawn
   };
   struct Run {
     SDL_Texture* texture;  // null: shapes only, so far
@@ -52,6 +55,7 @@ class GeometryBatch {
     int vertices;
   };
   void endPiece();
+  void hideCovered();
   void place(int piece);
   bool overlaps(const Run& run, const Box& box) const;
   void draw(const Run& run);
