@@ -9,7 +9,9 @@
 #ifdef SORVANE_HAVE_SDL
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -24,6 +26,8 @@
 #include "engine/platform/sdl/text_layout.h"
 #include "engine/renderables.h"
 #include "engine/texture.h"
+#include "engine/value.h"
+#include "ui/outline_text.h"
 
 namespace sorvane {
 namespace {
@@ -204,6 +208,65 @@ TEST(TextCache, PagesOverBudgetAreLetGoAndTheirTextsMadeAgain) {
   const int before = cache.rasterised();
   ASSERT_NE(cache.get("0 " + line, style), nullptr);
   EXPECT_EQ(cache.rasterised(), before + 1);  // let go with its page, made again
+}
+
+// An outlined text drawn from one raster looks as its nine copies drawn one over another: the
+// same pixels but for rounding where outline and text blend.
+TEST(OutlinedText, OneRasterLooksAsTheNineCopies) {
+  int rasters = 0;  // of the last frame drawn
+  auto frame = [&rasters](bool outline_component) {
+    test::TestWorld tw{test::shippedAssets()};
+    GameObject* cam = tw->createObject("Main Camera");
+    cam->setLocalPosition({0, 0, -10});
+    Value cv = Value::object();
+    cv.set("background", "#f0c040");
+    tw->addComponent(*cam, "Camera", cv);
+    auto text = [&](const std::string& name, Vec3 at, const char* colour) {
+      GameObject* o = tw->createObject(name);
+      o->setLocalPosition(at);
+      Value t = Value::object();
+      t.set("text", "Patient chart");
+      t.set("fontSize", 44);
+      t.set("bold", true);
+      t.set("sortingOrder", 3);
+      t.set("color", colour);
+      tw->addComponent(*o, "TextMesh", t);
+      return o;
+    };
+    const float size = 0.03f;
+    if (outline_component) {
+      Value o = Value::object();
+      o.set("outlineColor", "#b04020");
+      o.set("size", size);
+      tw->addComponent(*text("title", {0, 0, 0}, "#ffffff"), "OutlineText", o);
+    } else {  // the same nine, as texts of their own
+      for (const Vec3& d : OutlineText::fontPositions)
+        text("copy", {d.x * size, d.y * size, d.z * size}, "#b04020");
+      text("title", {0, 0, 0}, "#ffffff");
+    }
+    tw.frames(2);
+    OffscreenRenderer offscreen;
+    auto f = offscreen.render(*tw, 540, 960);
+    EXPECT_TRUE(f);
+    rasters = offscreen.textsRasterised();
+    return f ? f->rgba : std::vector<uint8_t>{};
+  };
+  const std::vector<uint8_t> one = frame(true);
+  EXPECT_EQ(rasters, 2);  // the text, and the nine together
+  const std::vector<uint8_t> nine = frame(false);
+  EXPECT_EQ(rasters, 1);
+  ASSERT_EQ(one.size(), nine.size());
+  int largest = 0, differ = 0, text_pixels = 0;
+  for (size_t i = 0; i < one.size(); i += 4) {
+    int d = 0;
+    for (size_t c = 0; c < 3; ++c) d = std::max(d, std::abs(one[i + c] - nine[i + c]));
+    largest = std::max(largest, d);
+    differ += d > 0;
+    text_pixels += nine[i] != 0xf0 || nine[i + 1] != 0xc0 || nine[i + 2] != 0x40;
+  }
+  EXPECT_GT(text_pixels, 2000);
+  EXPECT_LE(largest, 6);
+  EXPECT_LT(differ, text_pixels / 2);
 }
 
 // A camera over a white background (96 pixels a unit) and full-screen rectangles over it,

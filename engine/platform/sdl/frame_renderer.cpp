@@ -127,6 +127,12 @@ void FrameRenderer::drawItems(const View& view) {
     const DrawItem& item = items_[i];
     const Renderer* r = item.renderer;
     if (i < top_dimmer && top_dimmer < items_.size() && isDimmer(item, view)) continue;
+    if (as<TextMesh>(r)) {
+      if (const size_t drawn = drawOutlined(i, view)) {
+        i += drawn - 1;
+        continue;
+      }
+    }
     if (as<Sprite>(r))
       drawSprite(item, view);
     else if (as<TextMesh>(r))
@@ -232,47 +238,6 @@ void FrameRenderer::drawSprite(const DrawItem& item, const View& view) {
   }
   const float width = s.outlineWidth * min_scale * view.ppu;
   fillOutlined(batch_, path, colour, toSdl(s.outlineColor, item.alpha), width);
-}
-
-void FrameRenderer::drawTextMesh(const DrawItem& item, const View& view) {
-  const auto& t = static_cast<const TextMesh&>(*item.renderer);
-  const float sy = std::fabs(item.scale.y), sx = std::fabs(item.scale.x);
-  const float em = t.fontSize * t.characterSize / 10 * sy * view.ppu;
-  const int px = static_cast<int>(std::lround(em));
-  if (px < 2 || sx <= 0) return;
-  TextStyle style;
-  style.face = {t.font, t.bold, false};
-  style.px = px;
-  style.align = toAlign(t.alignment);
-  style.line_spacing = t.lineSpacing;
-  style.rich_text = t.richText;
-  style.tab_size = t.tabSize;
-  {
-    const SDL_FPoint at = view.toScreen(item.position);
-    const SDL_FRect b = textBounds(t.text, px, t.lineSpacing, 0);
-    const float bw = b.w * sx / sy;  // mirrored or not, the text lies within one box each way
-    if (!view.shows(at.x - bw, at.y - b.h, at.x + bw, at.y + b.h)) return;
-  }
-  const SDL_Color colour = toSdl(t.color, item.alpha);
-  float k = 1;  // another size stands in while the size changes frame by frame
-  const TextImage* img = texts_.get(t.text, style, &k);
-  if (!img) return;
-  // The raster is the nearest whole pixel size and is drawn at its own size, on whole pixels, so
-  // glyphs stay sharp; only a squashed scale stretches it.
-  const float stretch = sx / sy;
-  const bool square = std::fabs(stretch - 1) < 0.01f && k == 1;
-  const float w = square ? static_cast<float>(img->width) : img->width * stretch * k;
-  const float h = static_cast<float>(img->height) * k;
-  const SDL_FPoint c = view.toScreen(item.position);
-  const int col = static_cast<int>(t.anchor) % 3, row = static_cast<int>(t.anchor) / 3;
-  float left = c.x - w * 0.5f * col, top = c.y - h * 0.5f * row;
-  if (square) {
-    left = std::round(left);
-    top = std::round(top);
-  }
-  SDL_FPoint q[4];
-  const SDL_FRect uv = corners(q, left, top, w, h, c.x, c.y, item.scale);
-  drawQuad(batch_, img->texture, q, within(img->uv, uv), colour);
 }
 
 void FrameRenderer::drawUIText(const DrawItem& item, const View& view) {

@@ -56,7 +56,17 @@ class FrameRenderer {
 
  private:
   void drawSprite(const DrawItem& item, const View& view);
+  struct PlacedText {  // a text mesh's raster and where it goes
+    TextStyle style;
+    const TextImage* image = nullptr;
+    SDL_FPoint centre{};
+    float left = 0, top = 0, w = 0, h = 0;
+    bool square = false;  // drawn at its own size, on whole pixels
+  };
+  bool placeTextMesh(const DrawItem& item, const View& view, PlacedText& out);
   void drawTextMesh(const DrawItem& item, const View& view);
+  // Items first.. as one outlined text from one raster: how many it drew (0: they are not one).
+  size_t drawOutlined(size_t first, const View& view);
   void drawUIText(const DrawItem& item, const View& view);
   void drawUIImage(const DrawItem& item, const View& view);
   void drawToast(const Toast& toast, GameArea area);

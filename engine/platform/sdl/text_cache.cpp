@@ -79,24 +79,98 @@ const TextImage* TextCache::get(const std::string& text, const TextStyle& style,
     }
   }
   if (it == entries_.end()) {
-    Entry e;
-    ++rasterised_;
-    if (SDL_Surface* s = rasteriseText(fonts_, text, style)) {
-      e.image.width = s->w;
-      e.image.height = s->h;
-      e.image.px = style.px;
-      e.image.wrap_width = style.wrap_width;
-      if (!pack(s, e) && (e.image.texture = SDL_CreateTextureFromSurface(renderer_, s))) {
-        SDL_SetTextureBlendMode(e.image.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(e.image.texture, SDL_ScaleModeLinear);
-        e.bytes = static_cast<size_t>(s->w) * s->h * 4;
-        bytes_ += e.bytes;
-      }
-      SDL_FreeSurface(s);
-    }
-    it = entries_.emplace(key, e).first;  // failures are kept too, so they are not retried
+    make(key, rasteriseText(fonts_, text, style), style);
+    it = entries_.find(key);
     sizes_[family] = key;
     asked_.erase(key);
+  }
+  touch(it->second);
+  return it->second.image.texture ? &it->second.image : nullptr;
+}
+
+TextCache::Entry& TextCache::make(const std::string& key, SDL_Surface* s, const TextStyle& style) {
+  Entry e;
+  ++rasterised_;
+  if (s) {
+    e.image.width = s->w;
+    e.image.height = s->h;
+    e.image.px = style.px;
+    e.image.wrap_width = style.wrap_width;
+    if (!pack(s, e) && (e.image.texture = SDL_CreateTextureFromSurface(renderer_, s))) {
+      SDL_SetTextureBlendMode(e.image.texture, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(e.image.texture, SDL_ScaleModeLinear);
+      e.bytes = static_cast<size_t>(s->w) * s->h * 4;
+      bytes_ += e.bytes;
+    }
+    SDL_FreeSurface(s);
+  }
+  return entries_[key] = e;  // failures are kept too, so they are not retried
+}
+
+namespace {
+
+// The layers of an ARGB8888 raster over one another, each tinted as a vertex colour tints it,
+// blended as "over" does, in straight alpha; null when the raster is not ARGB8888.
+SDL_Surface* layered(SDL_Surface* raster, const std::vector<TextLayer>& layers) {
+  if (!raster || raster->format->format != SDL_PIXELFORMAT_ARGB8888 || layers.empty())
+    return nullptr;
+  int min_x = 0, min_y = 0, max_x = 0, max_y = 0;
+  for (const TextLayer& l : layers) {
+    min_x = std::min(min_x, l.dx);
+    min_y = std::min(min_y, l.dy);
+    max_x = std::max(max_x, l.dx);
+    max_y = std::max(max_y, l.dy);
+  }
+  const int w = raster->w + max_x - min_x, h = raster->h + max_y - min_y;
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!out) return nullptr;
+  std::vector<float> acc(static_cast<size_t>(w) * h * 4, 0.0f);  // premultiplied r, g, b, a
+  const auto* src = static_cast<const Uint32*>(raster->pixels);
+  for (const TextLayer& l : layers) {
+    const float cr = l.colour.r / 255.0f, cg = l.colour.g / 255.0f, cb = l.colour.b / 255.0f,
+                ca = l.colour.a / 255.0f;
+    for (int y = 0; y < raster->h; ++y)
+      for (int x = 0; x < raster->w; ++x) {
+        const Uint32 t = src[static_cast<size_t>(y) * (raster->pitch / 4) + x];
+        const float a = (t >> 24) / 255.0f * ca;
+        if (a <= 0) continue;
+        float* d = &acc[(static_cast<size_t>(y + l.dy - min_y) * w + (x + l.dx - min_x)) * 4];
+        d[0] = ((t >> 16) & 255) / 255.0f * cr * a + d[0] * (1 - a);
+        d[1] = ((t >> 8) & 255) / 255.0f * cg * a + d[1] * (1 - a);
+        d[2] = (t & 255) / 255.0f * cb * a + d[2] * (1 - a);
+        d[3] = a + d[3] * (1 - a);
+      }
+  }
+  auto* px = static_cast<Uint32*>(out->pixels);
+  auto byte = [](float v) {
+    return static_cast<Uint32>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+  };
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const float* d = &acc[(static_cast<size_t>(y) * w + x) * 4];
+      const float a = d[3];
+      px[static_cast<size_t>(y) * (out->pitch / 4) + x] =
+          a > 0 ? byte(a) << 24 | byte(d[0] / a) << 16 | byte(d[1] / a) << 8 | byte(d[2] / a) : 0;
+    }
+  return out;
+}
+
+}  // namespace
+
+const TextImage* TextCache::getLayered(const std::string& text, const TextStyle& style,
+                                       const std::vector<TextLayer>& layers) {
+  if (text.empty() || style.px <= 0) return nullptr;
+  std::string key = familyOf(text, style) + sizeOf(style) + '\x1e';
+  for (const TextLayer& l : layers)
+    key += std::to_string(l.dx) + ',' + std::to_string(l.dy) + ',' + std::to_string(l.colour.r) +
+           ',' + std::to_string(l.colour.g) + ',' + std::to_string(l.colour.b) + ',' +
+           std::to_string(l.colour.a) + ';';
+  auto it = entries_.find(key);
+  if (it == entries_.end()) {
+    SDL_Surface* raster = rasteriseText(fonts_, text, style);
+    make(key, layered(raster, layers), style);
+    if (raster) SDL_FreeSurface(raster);
+    it = entries_.find(key);
   }
   touch(it->second);
   return it->second.image.texture ? &it->second.image : nullptr;

@@ -23,6 +23,12 @@ struct TextImage {
   SDL_FRect uv{0, 0, 1, 1};    // the raster's rectangle in the texture, 0 to 1
 };
 
+// One copy of a raster in a layered raster: whole pixels from the last layer's place, tinted.
+struct TextLayer {
+  int dx = 0, dy = 0;
+  SDL_Color colour{255, 255, 255, 255};
+};
+
 class TextCache {
  public:
   TextCache(SDL_Renderer* renderer, FontLibrary& fonts);
@@ -35,6 +41,11 @@ class TextCache {
   // raster of another size, to be drawn stretched by *stretch, instead of a new raster each
   // frame; a size asked for two frames running is rasterised.
   const TextImage* get(const std::string& text, const TextStyle& style, float* stretch = nullptr);
+  // The text's raster drawn once per layer, first layer lowest, over one another as the
+  // renderer would blend them, in one raster; its top-left is the layers' top-left. It is drawn
+  // untinted.
+  const TextImage* getLayered(const std::string& text, const TextStyle& style,
+                              const std::vector<TextLayer>& layers);
   // Ends the frame: over budget, the least recently drawn pages and textures are let go.
   void endFrame();
   // Where a page's white texel is; false for a texture that is not a page.
@@ -64,6 +75,7 @@ class TextCache {
   static constexpr int kWhiteSide = 3;          // the white block in each page's corner
 
   void touch(Entry& e);
+  Entry& make(const std::string& key, SDL_Surface* s, const TextStyle& style);  // frees s
   // Puts the raster in a page (a pixel of its edge repeated around it); false when it fits none.
   bool pack(SDL_Surface* s, Entry& e);
   bool placeIn(Page& page, int w, int h, SDL_Point& at);
