@@ -2,7 +2,8 @@
 # The game in a real window, on the renderer players draw with (OpenGL; Mesa's llvmpipe under
 # Xvfb), against the same screens drawn offscreen: both runs play tests/window/shots.script on the
 # virtual clock, so each screenshot shows the same frame, and each pair must match pixel by pixel
-# but for anti-aliased edges; and each of those window frames takes at most six draw calls.
+# but for anti-aliased edges; each of those window frames takes at most six draw calls; and the
+# window's kept frame, drawn again only where it changed, shows what a whole redraw shows.
 #   run.sh DEVSERVER SORVANE ASSETS OUT_DIR
 set -euo pipefail
 devserver="$1"
@@ -52,6 +53,13 @@ for shot in title character_select popup note; do
     status=1
   else
     echo "$shot: $calls draw calls"
+  fi
+  # The window keeps its frame and draws again only what changed: the screenshot, taken after
+  # frames of bobbing, fading, sliding and scrolling, must show what a whole redraw shows.
+  if ! grep -q "window: screenshot $shot: .*the same pixels as the whole frame" "$out/window.log"; then
+    echo "$shot: the kept frame is not the whole frame:"
+    grep "window: screenshot $shot:" "$out/window.log" || true
+    status=1
   fi
 done
 exit "$status"

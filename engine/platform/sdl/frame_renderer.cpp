@@ -60,28 +60,39 @@ FrameRenderer::View FrameRenderer::makeView(World& world, GameArea area, Color& 
   return view;
 }
 
+FrameRenderer::~FrameRenderer() {
+  if (kept_) SDL_DestroyTexture(kept_);
+}
+
 void FrameRenderer::drawPrepared() {
   if (!world_) return;
   World& world = *world_;
   const int calls_before = batch_.drawCalls(), tris_before = batch_.triangles();
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);  // the black bars around the game area
-
   Color background;
   const View view = makeView(world, area_, background);
+  const SDL_Color back{channel(background.r), channel(background.g), channel(background.b), 255};
   // An empty viewport shows nothing (SDL would take an empty clip as no clip at all).
-  if (view.clip.w > 0 && view.clip.h > 0) {
+  const bool shows = view.clip.w > 0 && view.clip.h > 0;
+  if (shows) {
     expectDrawn();
-    SDL_RenderSetClipRect(renderer_, &view.clip);
-    SDL_SetRenderDrawColor(renderer_, channel(background.r), channel(background.g),
-                           channel(background.b), 255);
-    SDL_RenderFillRect(renderer_, &view.clip);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    drawItems(view);
-    batch_.flush();
+    drawItems(view);  // collected, drawn below
+  }
+  int out_w = 0, out_h = 0;
+  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+  if (!(keep_frame_ && shows && drawKept(view, back, out_w, out_h))) {
     SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);  // the black bars around the game area
+    if (shows) {
+      SDL_RenderSetClipRect(renderer_, &view.clip);
+      SDL_SetRenderDrawColor(renderer_, back.r, back.g, back.b, 255);
+      SDL_RenderFillRect(renderer_, &view.clip);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      batch_.flush();
+      SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+    batch_.clear();
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   if (toast_.alpha > 0 && !toast_.text.empty()) drawToast(toast_, area_);
@@ -97,6 +108,65 @@ void FrameRenderer::drawPrepared() {
   stats_.texts_rasterised = texts_.rasterised();
   stats_.decode_wait_ms = images_.waitedMs();
   world_ = nullptr;
+}
+
+bool FrameRenderer::drawKept(const View& view, SDL_Color back, int out_w, int out_h) {
+  if (out_w <= 0 || out_h <= 0) return false;
+  if (!kept_ || kept_w_ != out_w || kept_h_ != out_h) {
+    if (kept_) SDL_DestroyTexture(kept_);
+    kept_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, out_w,
+                              out_h);
+    kept_w_ = out_w;
+    kept_h_ = out_h;
+    whole_ = true;
+    if (!kept_) return false;
+    SDL_SetTextureBlendMode(kept_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(kept_, SDL_ScaleModeNearest);
+  }
+  // What every pixel depends on: where the camera draws, its background, and the textures let
+  // go (one made again at the same address may hold other pixels).
+  const uint64_t scene = (static_cast<uint64_t>(view.clip.x) * 73856093u) ^
+                         (static_cast<uint64_t>(view.clip.y) * 19349663u) ^
+                         (static_cast<uint64_t>(view.clip.w) << 20) ^
+                         (static_cast<uint64_t>(view.clip.h) << 36) ^
+                         (static_cast<uint64_t>(back.r) << 8 | back.g << 16 | back.b << 24) ^
+                         (static_cast<uint64_t>(texts_.released()) << 44) ^
+                         (static_cast<uint64_t>(images_.released()) << 54);
+  if (scene != kept_scene_) whole_ = true;
+  kept_scene_ = scene;
+  batch_.finish();
+  const bool in_place = batch_.changedSince(view.clip, changed_);
+  if (SDL_SetRenderTarget(renderer_, kept_) != 0) {
+    whole_ = true;
+    return false;
+  }
+  auto fill = [&](const SDL_Rect& r) {
+    SDL_RenderSetClipRect(renderer_, &r);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, back.r, back.g, back.b, 255);
+    SDL_RenderFillRect(renderer_, &r);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  };
+  if (whole_ || !in_place) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);  // the black bars around the game area
+    fill(view.clip);
+    batch_.drawWithin(nullptr);
+  } else {
+    // Each changed rectangle drawn again from its background up: whatever touches it, in order.
+    for (const SDL_Rect& r : changed_) {
+      fill(r);
+      batch_.drawWithin(&r);
+    }
+  }
+  batch_.clear();
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderCopy(renderer_, kept_, nullptr, nullptr);
+  whole_ = false;
+  return true;
 }
 
 // A full-screen dimmer: a plain translucent rectangle, darker than mid grey, over all the camera

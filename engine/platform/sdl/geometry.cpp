@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <unordered_map>
 
 namespace sorvane {
 
@@ -290,14 +292,156 @@ void GeometryBatch::draw(const Run& run) {
   triangles_ += static_cast<int>(out_indices_.size() / 3);
 }
 
-void GeometryBatch::flush() {
+void GeometryBatch::finish() {
   endPiece();
   hideCovered();
-  for (const Run& run : runs_) draw(run);
+}
+
+void GeometryBatch::drawWithin(const SDL_Rect* rect) {
+  for (const Run& run : runs_)
+    if (!rect || intersects(run.box.l, run.box.t, run.box.r, run.box.b, static_cast<float>(rect->x),
+                            static_cast<float>(rect->y), static_cast<float>(rect->x + rect->w),
+                            static_cast<float>(rect->y + rect->h)))
+      draw(run);
+}
+
+void GeometryBatch::clear() {
   runs_.clear();
   pieces_.clear();
   vertices_.clear();
   indices_.clear();
+}
+
+void GeometryBatch::flush() {
+  finish();
+  drawWithin(nullptr);
+  clear();
+}
+
+namespace {
+
+// FNV-1a over 32-bit words (every size hashed is a multiple of four bytes).
+uint64_t mix(uint64_t h, const void* data, size_t n) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  for (size_t i = 0; i + 4 <= n; i += 4) {
+    uint32_t w;
+    std::memcpy(&w, p + i, 4);
+    h = (h ^ w) * 1099511628211ull;
+  }
+  return h;
+}
+
+}  // namespace
+
+bool GeometryBatch::changedSince(const SDL_Rect& clip, std::vector<SDL_Rect>& out) {
+  out.clear();
+  std::vector<Key> now;
+  now.reserve(pieces_.size());
+  for (size_t i = 0; i < pieces_.size(); ++i) {
+    const Piece& p = pieces_[i];
+    const size_t v_end = i + 1 < pieces_.size() ? static_cast<size_t>(pieces_[i + 1].first_vertex)
+                                                : vertices_.size();
+    const size_t i_end =
+        i + 1 < pieces_.size() ? static_cast<size_t>(pieces_[i + 1].first_index) : indices_.size();
+    uint64_t h = mix(14695981039346656037ull, &p.texture, sizeof p.texture);
+    h = mix(h, &vertices_[static_cast<size_t>(p.first_vertex)],
+            (v_end - static_cast<size_t>(p.first_vertex)) * sizeof(SDL_Vertex));
+    for (size_t k = static_cast<size_t>(p.first_index); k < i_end; ++k) {
+      const int rel = indices_[k] - p.first_vertex;
+      h = mix(h, &rel, sizeof rel);
+    }
+    now.push_back({h, p.box});
+  }
+  // Each piece drawn now is matched with the first unmatched one of the same content last time;
+  // the rest, new or gone, are what changed. Matched pieces out of their old order change what
+  // is on top where they overlap: then everything is drawn again.
+  std::unordered_map<uint64_t, std::vector<size_t>> before;
+  for (size_t i = last_.size(); i-- > 0;) before[last_[i].hash].push_back(i);
+  std::vector<bool> kept(last_.size(), false);
+  std::vector<Box> boxes;
+  bool in_order = true;
+  size_t previous = 0;
+  bool any = false;
+  for (const Key& k : now) {
+    auto it = before.find(k.hash);
+    if (it == before.end() || it->second.empty()) {
+      boxes.push_back(k.box);
+      continue;
+    }
+    const size_t j = it->second.back();
+    it->second.pop_back();
+    kept[j] = true;
+    if (any && j < previous) in_order = false;
+    previous = j;
+    any = true;
+  }
+  for (size_t j = 0; j < last_.size(); ++j)
+    if (!kept[j]) boxes.push_back(last_[j].box);
+  last_ = std::move(now);
+  if (!in_order) return false;
+  for (const Box& b : boxes) {
+    if (!std::isfinite(b.l) || !std::isfinite(b.t) || !std::isfinite(b.r) || !std::isfinite(b.b))
+      return false;
+    const int l = std::max(clip.x, static_cast<int>(std::floor(b.l))),
+              t = std::max(clip.y, static_cast<int>(std::floor(b.t))),
+              r = std::min(clip.x + clip.w, static_cast<int>(std::ceil(b.r))),
+              bo = std::min(clip.y + clip.h, static_cast<int>(std::ceil(b.b)));
+    if (r > l && bo > t) out.push_back({l, t, r - l, bo - t});
+  }
+  // Overlapping or touching rectangles become one; more than a few, their bounding box.
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t i = 0; i < out.size() && !merged; ++i)
+      for (size_t j = i + 1; j < out.size() && !merged; ++j) {
+        SDL_Rect& a = out[i];
+        const SDL_Rect& b = out[j];
+        if (a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h) {
+          SDL_UnionRect(&a, &b, &a);
+          out.erase(out.begin() + static_cast<long>(j));
+          merged = true;
+        }
+      }
+  }
+  // SDL's software renderer draws a quad as a scaled copy, and a clip through one moves the
+  // texels it samples: there each rectangle grows over every piece it touches, so none is cut.
+  for (bool grew = nudge_ != 0; grew;) {
+    grew = false;
+    for (SDL_Rect& r : out)
+      for (const Key& k : last_) {
+        const float rl = static_cast<float>(r.x), rt = static_cast<float>(r.y),
+                    rr = static_cast<float>(r.x + r.w), rb = static_cast<float>(r.y + r.h);
+        if (!intersects(rl, rt, rr, rb, k.box.l, k.box.t, k.box.r, k.box.b) ||
+            (k.box.l >= rl && k.box.t >= rt && k.box.r <= rr && k.box.b <= rb))
+          continue;
+        const int l = std::max(clip.x, std::min(r.x, static_cast<int>(std::floor(k.box.l)))),
+                  t = std::max(clip.y, std::min(r.y, static_cast<int>(std::floor(k.box.t)))),
+                  rx = std::min(clip.x + clip.w,
+                                std::max(r.x + r.w, static_cast<int>(std::ceil(k.box.r)))),
+                  by = std::min(clip.y + clip.h,
+                                std::max(r.y + r.h, static_cast<int>(std::ceil(k.box.b))));
+        if (l != r.x || t != r.y || rx != r.x + r.w || by != r.y + r.h) {
+          r = {l, t, rx - l, by - t};
+          grew = true;
+        }
+      }
+    for (bool merged = true; merged;) {
+      merged = false;
+      for (size_t i = 0; i < out.size() && !merged; ++i)
+        for (size_t j = i + 1; j < out.size() && !merged; ++j)
+          if (SDL_HasIntersection(&out[i], &out[j])) {
+            SDL_UnionRect(&out[i], &out[j], &out[i]);
+            out.erase(out.begin() + static_cast<long>(j));
+            merged = grew = true;
+          }
+    }
+  }
+  constexpr size_t kMostRects = 8;
+  if (out.size() > kMostRects) {
+    SDL_Rect all = out[0];
+    for (const SDL_Rect& r : out) SDL_UnionRect(&all, &r, &all);
+    out.assign(1, all);
+  }
+  return true;
 }
 
 Path rectPath(SDL_FPoint c, float hw, float hh) {

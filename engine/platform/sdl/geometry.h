@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace sorvane {
@@ -32,6 +33,18 @@ class GeometryBatch {
   int vertex(SDL_FPoint p, SDL_Color c, SDL_FPoint uv = {0, 0});  // index for triangle()
   void triangle(int a, int b, int c);
   void flush();  // draws what is collected
+  // flush() in parts, for a frame kept between frames: finish() ends the collecting,
+  // changedSince() compares what it drew last time it was asked with what is collected now,
+  // drawWithin() draws what is collected over a rectangle (clipped to it by the caller) or
+  // over all, and clear() lets it go.
+  void finish();
+  // The rectangles whose pixels differ from the frame drawn last time (the old and new places of
+  // what moved, faded or changed, a pixel more), within clip; false when everything must be
+  // drawn again (what was drawn changed its order).
+  bool changedSince(const SDL_Rect& clip, std::vector<SDL_Rect>& out);
+  void forgetLast() { last_.clear(); }
+  void drawWithin(const SDL_Rect* rect);
+  void clear();
   int drawCalls() const { return draw_calls_; }
   int triangles() const { return triangles_; }
 
@@ -45,6 +58,10 @@ class GeometryBatch {
     Box box;
     Box cover{0, 0, 0, 0};  // pixels it paints opaquely (an opaque rectangle's inside), if any
     bool hidden = false;    // inside a later piece's cover: not drawn
+  };
+  struct Key {  // a piece as drawn: what it draws, and where
+    uint64_t hash;
+    Box box;
   };
   struct Run {
     SDL_Texture* texture;  // null: shapes only, so far
@@ -67,6 +84,7 @@ class GeometryBatch {
   std::vector<int> indices_;
   std::vector<Piece> pieces_;
   std::vector<Run> runs_;
+  std::vector<Key> last_;  // of the frame changedSince() was last asked about
   std::vector<SDL_Vertex> out_vertices_;
   std::vector<int> out_indices_;
   int draw_calls_ = 0, triangles_ = 0;

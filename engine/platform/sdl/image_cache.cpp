@@ -174,7 +174,10 @@ const ImageTexture* ImageCache::of(const std::shared_ptr<Texture>& texture) {
   auto it = uploaded_.find(texture.get());
   // A new Texture at the address of one that died is not the same picture.
   if (it != uploaded_.end() && it->second.source.lock() != texture) {
-    if (it->second.image.texture) SDL_DestroyTexture(it->second.image.texture);
+    if (it->second.image.texture) {
+      SDL_DestroyTexture(it->second.image.texture);
+      ++released_;
+    }
     uploaded_.erase(it);
     it = uploaded_.end();
   }
@@ -197,7 +200,10 @@ const ImageTexture* ImageCache::of(const std::shared_ptr<Texture>& texture) {
 void ImageCache::endFrame() {
   for (auto it = uploaded_.begin(); it != uploaded_.end();) {
     if (it->second.source.expired()) {
-      if (it->second.image.texture) SDL_DestroyTexture(it->second.image.texture);
+      if (it->second.image.texture) {
+        SDL_DestroyTexture(it->second.image.texture);
+        ++released_;
+      }
       it = uploaded_.erase(it);
     } else {
       ++it;
@@ -213,6 +219,7 @@ void ImageCache::endFrame() {
       const std::string& name = entry.second;
       auto it = named_.find(name);
       SDL_DestroyTexture(it->second.image.texture);
+      ++released_;
       bytes_ -= it->second.bytes;
       named_.erase(it);
       std::erase_if(pictures_, [&](const auto& p) { return p.second.file == name; });

@@ -62,6 +62,7 @@ class ImageCache {
   // drawn pages and pictures by name (read again when next drawn).
   void endFrame();
   size_t bytes() const { return bytes_; }
+  int released() const { return released_; }  // textures let go so far
   // Where an atlas page's texture has a white texel (a block of them put where no picture
   // lies, so shapes draw from the page between its pictures); false for any other texture.
   bool whiteOf(SDL_Texture* texture, SDL_FPoint* uv) const;
@@ -95,6 +96,7 @@ class ImageCache {
   std::map<std::string, Named> named_;       // by file
   std::map<std::string, Picture> pictures_;  // by picture name, while its file is kept
   size_t bytes_ = 0;
+  int released_ = 0;
   uint64_t frame_ = 1;
   std::map<const Texture*, Uploaded> uploaded_;
   std::unique_ptr<PictureDecoder> decoder_;  // none till usePool

@@ -261,6 +261,7 @@ void TextCache::dropEntry(const std::string& key) {
   if (it->second.page == 0 && it->second.image.texture) {
     SDL_DestroyTexture(it->second.image.texture);
     bytes_ -= it->second.bytes;
+    ++released_;
   }
   entries_.erase(it);
   for (auto f = sizes_.begin(); f != sizes_.end();)
@@ -275,6 +276,7 @@ void TextCache::dropPage(int id) {
     if (e.page == id) keys.push_back(k);
   for (const std::string& k : keys) dropEntry(k);
   SDL_DestroyTexture(page->second.texture);
+  ++released_;
   bytes_ -= static_cast<size_t>(page_side_) * page_side_ * 4;
   pages_.erase(page);
 }

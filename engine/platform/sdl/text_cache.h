@@ -53,6 +53,7 @@ class TextCache {
 
   int rasterised() const { return rasterised_; }  // strings rasterised so far
   size_t bytes() const { return bytes_; }
+  int released() const { return released_; }  // pages and textures let go so far
   size_t size() const { return entries_.size(); }
 
  private:
@@ -94,6 +95,7 @@ class TextCache {
   uint64_t frame_ = 1;
   size_t bytes_ = 0;
   int rasterised_ = 0;
+  int released_ = 0;
 };
 
 }  // namespace sorvane
