@@ -33,8 +33,10 @@ void ResourceCode::init() {
   enterScene();
   setStatus();
   showRetry(false);
-  // The main loop holds process, and so the download, until the screen has shown this long.
+  // The main loop holds process, and so the download, until the screen has shown this long;
+  // the connection to the server is opened meanwhile.
   if (MainProcessCode* m = main()) m->wait_timer = LOADING_TIME;
+  if (connectionCode) connectionCode->warmUp();
 }
 
 void ResourceCode::process() {

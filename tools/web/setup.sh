@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs what the browser build and its tests need, only what is missing: Debian's emscripten,
-# chromium, the tools that unpack source packages and those that shrink the assets, and
+# chromium, the tools that unpack source packages and those that shrink the assets, the clip
+# decoder (stb_vorbis, a header), wasm-opt, and
 # playwright-core (npm) in build/web-node. Silent when everything is there.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 
 packages=(emscripten chromium dpkg-dev python3 fonts-dejavu-core nlohmann-json3-dev cmake ninja-build make
-  pngquant zopfli fonttools brotli)
+  pngquant zopfli fonttools brotli libstb-dev binaryen)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
