@@ -27,9 +27,13 @@ import sys
 # screen, the popup it opens when offline, and the fade that leaves it.
 FIRST_SCREENS = ("Scenes/Main", "Prefabs/prefabResourceBase",
                  "Prefabs/prefabPopupNetworkErrorBase", "Prefabs/prefabFadeBase")
-# Small folders read as the game starts: the build settings, the scenes, the runner's scripts,
-# the palette and the animation clips.
-FIRST_FOLDERS = ("Config", "Scenes", "Scripts", "Style", "Clips")
+# The component whose templates (the popups) the scene builds, hidden, as it loads.
+BUILT_AT_START = "MainProcessCode"
+# Small folders and files read as the game starts: the build settings, the scenes, the runner's
+# scripts, the palette, the animation clips, the reaction script and the quiz deck (8 kB as
+# sent, both), and where each picture sits on the atlas pages.
+FIRST_FOLDERS = ("Config", "Scenes", "Scripts", "Style", "Clips", "Play", "Datas")
+FIRST_FILES = (os.path.join("Art", "manifest.json"),)
 # Files of the assets folder that the page never reads: the local data server's documents.
 LEFT_OUT = ("Server",)
 FONTS = ("DejaVuSans.ttf", "DejaVuSans-Bold.ttf")
@@ -55,13 +59,16 @@ def source_files(assets):
                 yield os.path.normpath(os.path.join(rel_dir, name))
 
 
-def first_templates(assets):
+def first_templates(assets, built_hidden=True):
     """The first screens' templates, nested templates included ("Prefabs/prefabFadeBase"), and
-    the image names in them ("Art/Bg/bg1")."""
+    the image names in them ("Art/Bg/bg1"). With built_hidden, also the templates the scene
+    builds hidden as it loads (read then, though their pictures are read only once shown)."""
     seen, pictures, todo = set(), set(), list(FIRST_SCREENS)
 
     def walk(node):
         if isinstance(node, dict):
+            if built_hidden and node.get("type") == BUILT_AT_START:
+                todo.extend(v for v in node.values() if isinstance(v, str) and v.startswith("Prefabs/"))
             for key, value in node.items():
                 if key == "image" and isinstance(value, str):
                     pictures.add(value)
@@ -173,8 +180,8 @@ def main():
     pngs = [f for f in files if f.endswith(".png")]
     with concurrent.futures.ThreadPoolExecutor(WORKERS) as pool:
         small = dict(zip(pngs, pool.map(small_png, [(os.path.join(assets, f), cache) for f in pngs])))
-    templates, pictures = first_templates(assets)
-    first_names = first_pages(assets, pictures)
+    templates, _ = first_templates(assets)
+    first_names = first_pages(assets, first_templates(assets, built_hidden=False)[1])
     first_names |= {os.path.normpath(t + ".json") for t in templates}
 
     rest, before, after = [], 0, 0
@@ -182,7 +189,8 @@ def main():
         src = small.get(rel, os.path.join(assets, rel))
         before += os.path.getsize(os.path.join(assets, rel))
         after += os.path.getsize(src)
-        if rel not in first_names and rel.split(os.sep)[0] not in FIRST_FOLDERS:
+        if (rel not in first_names and rel not in FIRST_FILES and
+                rel.split(os.sep)[0] not in FIRST_FOLDERS):
             rest.append((rel, src))
             continue
         dst = os.path.join(first, "assets", rel)
