@@ -125,6 +125,14 @@ foreach(icon sorvane-192 sorvane-512 sorvane-maskable-192 sorvane-maskable-512)
     DEPENDS ${CMAKE_SOURCE_DIR}/packaging/icons/${icon}.png)
   list(APPEND SORVANE_WEB_APP_FILES ${SORVANE_SITE}/icons/${icon}.png)
 endforeach()
+# The install prompt's pictures of the game (the manifest's screenshots), from docs/screenshots.
+foreach(shot title play_reaction)
+  add_custom_command(OUTPUT ${SORVANE_SITE}/screenshots/${shot}.png
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${SORVANE_SITE}/screenshots
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/docs/screenshots/${shot}.png ${SORVANE_SITE}/screenshots/
+    DEPENDS ${CMAKE_SOURCE_DIR}/docs/screenshots/${shot}.png)
+  list(APPEND SORVANE_WEB_APP_FILES ${SORVANE_SITE}/screenshots/${shot}.png)
+endforeach()
 add_custom_target(sorvane_page ALL DEPENDS ${SORVANE_WEB_APP_FILES})
 
 # The service worker lists whatever is in the site once every other target has written there:

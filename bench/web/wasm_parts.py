@@ -56,7 +56,7 @@ def named_link(build, out):
     """Links sorvane.wasm again into out with names and a map; returns (wasm, map)."""
     cmds = subprocess.run(["ninja", "-C", build, "-t", "commands", "sorvane"], check=True,
                           capture_output=True, text=True).stdout.strip().splitlines()
-    link = cmds[-1].split("&&", 1)[-1].strip()
+    link = next(c for c in cmds[-1].split(" && ") if "em++" in c or "emcc" in c)
     args = shlex.split(link)
     i = args.index("-o")
     args[i + 1] = os.path.join(out, "sorvane.js")
@@ -83,7 +83,7 @@ def named_link(build, out):
 
 def read_map(path):
     """Functions by name -> part, and data as (address, size, part), from wasm-ld's map."""
-    functions, data, section = {}, [], None
+    functions, data, section, part = {}, [], None, None
     line_re = re.compile(r"\s*(\S+)\s+([0-9a-f]+)\s+([0-9a-f]+) (.*)$")
     with open(path, encoding="utf-8", errors="replace") as f:
         for line in f:
@@ -95,6 +95,9 @@ def read_map(path):
             text = rest.strip()
             if indent == 0:
                 section = text
+                continue
+            if indent == 16 and section == "CODE" and part:
+                functions[text] = part  # the symbol's name as the name section has it
                 continue
             if indent != 8:
                 continue
