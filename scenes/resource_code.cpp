@@ -16,6 +16,7 @@ ResourceCode::ResourceCode()
 
 void ResourceCode::describe(ClassBuilder<ResourceCode>& c) {
   describeScene(c, "objectResourceBase");
+  c.method("invokeWarmUp", &ResourceCode::invokeWarmUp);
   c.field("connectionCode", std::function<Value(const ResourceCode&)>([](const ResourceCode& t) {
             return Value(t.connectionCode ? t.connectionCode->gameObject().path() : std::string());
           }));
@@ -34,8 +35,12 @@ void ResourceCode::init() {
   setStatus();
   showRetry(false);
   // The main loop holds process, and so the download, until the screen has shown this long;
-  // the connection to the server is opened meanwhile.
+  // the connection to the server is opened just before.
   if (MainProcessCode* m = main()) m->wait_timer = LOADING_TIME;
+  invoke("invokeWarmUp", LOADING_TIME - WARM_UP_LEAD);
+}
+
+void ResourceCode::invokeWarmUp() {
   if (connectionCode) connectionCode->warmUp();
 }
 

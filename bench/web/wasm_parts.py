@@ -19,6 +19,7 @@ import sys
 import tempfile
 
 PARTS = [  # (part, pattern on the input's path), first match wins
+    ("stb_vorbis (the clips' decoder)", r"vorbis_decoder\.cpp\.o"),
     ("game and engine", r"CMakeFiles/|libsorvane_"),
     ("SDL2_ttf", r"libSDL2_ttf\.a"),
     ("SDL2_image", r"libSDL2_image\.a"),
