@@ -28,8 +28,8 @@ int main(int argc, char** argv) {
   }
   const std::string assets = findAssetsDir(o, argv[0]);
   WorldOptions wo = makeWorldOptions(o, assets);
-  DataFolderLock lock;  // held until the game ends
-  if (const int status = lockDataFolder(lock, wo.data_dir)) return status;
+  // Held, and locked, until the game ends.
+  if (const int status = lockDataFolder(wo.data_dir, !o.no_lock, wo.data_folder)) return status;
 #ifdef __EMSCRIPTEN__
   // The browser's fetch carries the transfers (the world's default there).
   if (o.headless) return runHeadless(o, std::move(wo), [] {});
