@@ -67,13 +67,17 @@ DataFolder::Lock DataFolder::lock(std::string& why) {
 }
 
 std::string DataFolder::whereabouts() const {
-  struct stat held {
-  }, now{};
+#ifdef __EMSCRIPTEN__
+  return "";  // the page's own file system: nothing else moves the folder
+#else
+  struct stat held {};
+  struct stat now {};
   if (fd_ < 0 || ::fstat(fd_, &held) != 0) return "";
   if (held.st_nlink == 0) return "removed";
   if (::stat(path_.c_str(), &now) != 0 || now.st_dev != held.st_dev || now.st_ino != held.st_ino)
     return "moved or replaced";
   return "";
+#endif
 }
 
 }  // namespace sorvane
