@@ -32,7 +32,7 @@ struct DevServerOptions {
   std::string master_data;  // empty: <assets_dir>/Server/hx-json-bucket/app_master/sorvane.json
   Fault fault;              // default: none
   // Connections served at once; past it, an idle or stalled one gives way to a new one.
-  size_t workers = 1024;
+  size_t workers = 2048;
   std::function<void(const std::string&)> log;  // one line per call, from any thread; empty: stderr
 };
 
