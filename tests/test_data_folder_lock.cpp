@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/analytics.h"
 #include "engine/data_folder.h"
 #include "engine/log.h"
 #include "engine/store.h"
@@ -162,15 +163,24 @@ TEST(DataFolderLock, AFolderMovedUnderARunningGameIsNeverWrittenThroughItsPath) 
   a.setInt("data_launch_count", 100);
   ASSERT_TRUE(a.commit());
 
+  Analytics a_events(a_folder, "analytics.jsonl", log);
+
   fs::rename(dir, dir + ".old");
   for (int round = 1; round <= 3; ++round) {
     a.setInt("round", round);  // A saves between B's launches
     EXPECT_TRUE(a.commit());
+    a_events.event("test", "game A");
     const Exit b = headless(dir, script);
     EXPECT_EQ(b.status, 0) << b.err;
   }
   EXPECT_EQ(launches(dir + "/save.store"), 3) << "game B lost launches";
   EXPECT_EQ(launches(dir + ".old/save.store"), 100);
+  const auto events = [](const std::string& file) {
+    std::ifstream in(file);
+    return std::string{std::istreambuf_iterator<char>(in), {}};
+  };
+  EXPECT_NE(events(dir + ".old/analytics.jsonl").find("game A"), std::string::npos);
+  EXPECT_EQ(events(dir + "/analytics.jsonl").find("game A"), std::string::npos);
   EXPECT_TRUE(log.contains("store: the data folder " + dir + " was moved or replaced"));
 }
 
