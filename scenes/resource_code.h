@@ -19,7 +19,7 @@ class ResourceCode : public SceneController {
   static constexpr int SUB_ERROR = 3;          // failed; wait for the retry button
   static constexpr float LOADING_TIME = 2.0f;  // seconds the screen shows before the download
   // The connection to the data server is opened this long before the hold ends: servers close a
-  // connection that sends nothing soon (the local data server after half a second).
+  // connection that sends nothing before long (the local data server within two seconds).
   static constexpr float WARM_UP_LEAD = 0.3f;
 
   // The retry button and the loading marks, under the screen's root.
