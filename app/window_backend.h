@@ -14,6 +14,7 @@ namespace sorvane {
 struct WindowBackend {
   int (*run_window)(const AppOptions& o, WorldOptions wo);
   std::string (*save_screenshot)(World& world, const std::string& dir, const std::string& name);
+  std::string (*save_layout)(World& world, const std::string& dir, const std::string& name);
 };
 
 // The window loop itself, in the module (and linked directly where tests drive it).

@@ -69,4 +69,11 @@ std::string saveScreenshot(World& world, const std::string& dir, const std::stri
   return backend->save_screenshot(world, dir, name);
 }
 
+std::string saveLayout(World& world, const std::string& dir, const std::string& name) {
+  std::string why;
+  const WindowBackend* backend = loadWindowBackend(why);
+  if (!backend) return "unavailable (no renderer: " + why + ")";
+  return backend->save_layout(world, dir, name);
+}
+
 }  // namespace sorvane

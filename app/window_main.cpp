@@ -11,6 +11,7 @@
 #include "app/register.h"
 #include "app/window_backend.h"
 #include "engine/platform/sdl/desktop_window.h"
+#include "engine/platform/sdl/layout_report.h"
 #include "engine/registry.h"
 #include "engine/script.h"
 
@@ -79,6 +80,9 @@ int runDesktopWindow(const AppOptions& o, WorldOptions wo) {
   hooks.print = [](const std::string& line) { std::cout << line << std::endl; };
   hooks.screenshot = [&](const std::string& name) {
     return window->screenshot(world, o.screenshot_dir, name);
+  };
+  hooks.layout = [&](const std::string& name) {
+    return saveLayoutReport(world, o.screenshot_dir, name);
   };
   ScriptRunner runner(std::move(parsed.commands), world, hooks);
   FrameTimesLog frame_times(o.frame_times);

@@ -21,7 +21,11 @@ using frame::toAlign;
 using frame::toSdl;
 
 FrameRenderer::FrameRenderer(SDL_Renderer* renderer)
-    : renderer_(renderer), texts_(renderer, fonts_), images_(renderer), batch_(renderer) {}
+    : renderer_(renderer),
+      texts_(renderer, fonts_),
+      fits_(fonts_),
+      images_(renderer),
+      batch_(renderer) {}
 
 void FrameRenderer::render(World& world, GameArea area, const Toast& toast) {
   prepare(world, area, toast);
@@ -215,15 +219,26 @@ void FrameRenderer::drawTextMesh(const DrawItem& item, const View& view) {
   style.line_spacing = t.lineSpacing;
   style.rich_text = t.richText;
   style.tab_size = t.tabSize;
+  const std::string* text = &t.text;
+  if (t.box.x > 0 && t.box.y > 0) {
+    const int box_w = static_cast<int>(t.box.x * sx * view.ppu);
+    style.wrap_width = std::max(1, box_w);
+    const FittedText& fit =
+        fits_.fit(t.text, style, box_w, static_cast<int>(t.box.y * sy * view.ppu),
+                  minTextPx(px, t.minFontSize, t.characterSize / 10 * sy * view.ppu),
+                  &world_->log(), &t.gameObject());
+    style.px = fit.px;
+    text = &fit.text;
+  }
   {
     const SDL_FPoint at = view.toScreen(item.position);
-    const SDL_FRect b = textBounds(t.text, px, t.lineSpacing, 0);
+    const SDL_FRect b = textBounds(*text, px, t.lineSpacing, 0);
     const float bw = b.w * sx / sy;  // mirrored or not, the text lies within one box each way
     if (!view.shows(at.x - bw, at.y - b.h, at.x + bw, at.y + b.h)) return;
   }
   const SDL_Color colour = toSdl(t.color, item.alpha);
   float k = 1;  // another size stands in while the size changes frame by frame
-  const TextImage* img = texts_.get(t.text, style, &k);
+  const TextImage* img = texts_.get(*text, style, &k);
   if (!img) return;
   // The raster is the nearest whole pixel size and is drawn at its own size, on whole pixels, so
   // glyphs stay sharp; only a squashed scale stretches it.
@@ -256,15 +271,21 @@ void FrameRenderer::drawUIText(const DrawItem& item, const View& view) {
   style.align = toAlign(t.alignment);
   style.line_spacing = t.lineSpacing;
   style.wrap_width = t.wrap ? std::max(1, static_cast<int>(box_w)) : 0;
+  const FittedText& fit =
+      fits_.fit(t.text, style, static_cast<int>(box_w), static_cast<int>(t.size.y * sy * view.ppu),
+                minTextPx(px, t.minFontSize, kUiUnitsPerPixel * sy * view.ppu), &world_->log(),
+                &t.gameObject());
+  style.px = fit.px;
   {
     const SDL_FPoint at = view.toScreen(item.position);
-    const SDL_FRect b = textBounds(t.text, px, t.lineSpacing, static_cast<float>(style.wrap_width));
+    const SDL_FRect b =
+        textBounds(fit.text, px, t.lineSpacing, static_cast<float>(style.wrap_width));
     const float bw = std::max(b.w, box_w);
     if (!view.shows(at.x - bw, at.y - b.h, at.x + bw, at.y + b.h)) return;
   }
   const SDL_Color colour = toSdl(t.color, item.alpha);
   float k = 1;
-  const TextImage* img = texts_.get(t.text, style, &k);
+  const TextImage* img = texts_.get(fit.text, style, &k);
   if (!img) return;
   // Drawn at its own size on whole pixels, as text meshes are.
   const float w = img->width * k, h = img->height * k;

@@ -16,6 +16,7 @@
 #include "engine/platform/sdl/geometry.h"
 #include "engine/platform/sdl/image_cache.h"
 #include "engine/platform/sdl/text_cache.h"
+#include "engine/platform/sdl/text_fit.h"
 
 namespace sorvane {
 
@@ -74,6 +75,7 @@ class FrameRenderer {
   std::vector<DrawItem> items_;  // kept between frames for its capacity
   FontLibrary fonts_;
   TextCache texts_;
+  TextFitter fits_;
   ImageCache images_;
   GeometryBatch batch_;
   FrameStats stats_;

@@ -1,0 +1,43 @@
+// Texts fitted to their boxes, remembered between frames: a text is measured when it, its style or
+// its box changes, not every frame. A text that has to be cut is logged once as a content warning.
+#pragma once
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/platform/sdl/text_layout.h"
+
+namespace sorvane {
+
+class GameObject;
+class Log;
+
+// The smallest size a fitted text shrinks to, as a share of its own size, when its template names
+// none.
+inline constexpr float kDefaultMinTextScale = 0.7f;
+
+class TextFitter {
+ public:
+  explicit TextFitter(FontLibrary& fonts) : fonts_(fonts) {}
+  // The text as it fits box_w x box_h pixels (see fitText); log, when given, hears of a cut text
+  // the first time it is cut, named by its object's path.
+  const FittedText& fit(const std::string& text, const TextStyle& style, int box_w, int box_h,
+                        int min_px, Log* log, const GameObject* owner);
+  void clear() { fits_.clear(); }
+
+ private:
+  FontLibrary& fonts_;
+  std::unordered_map<std::string, FittedText> fits_;
+  std::unordered_set<std::string> warned_;
+};
+
+// The smallest pixel size of a text of px pixels whose template asks for min_size (0: none) at
+// units_to_px pixels per template size unit.
+inline int minTextPx(int px, int min_size, float units_to_px) {
+  const float m = min_size > 0 ? min_size * units_to_px : px * kDefaultMinTextScale;
+  return std::max(1, std::min(px, static_cast<int>(m + 0.5f)));
+}
+
+}  // namespace sorvane
