@@ -72,10 +72,18 @@ def findings(report):
         if parent and t.get("parent_kind") != "text" and not inside(ink, t["parent_box"]):
             out.append(("overflow", t["path"], "\"%s\" ink %s leaves %s %s" %
                         (t["text"], ink, parent, t["parent_box"])))
+        # Behind a popup's dimmer the screen is only a backdrop, partly hidden by the popup; but
+        # a tutorial hint left showing there points at what cannot be tapped.
+        later = elems[t["order"] + 1:]
+        if any(e["alpha"] >= 0.3 and contains(e["box"], area) for e in later):
+            if "/tuto" in t["path"]:
+                out.append(("covered", t["path"],
+                            "tutorial hint \"%s\" shows behind a popup" % t["text"]))
+            continue
         # Covered in part by something drawn later, which is neither the decoration of the
-        # element it sits on nor something that hides it whole (a popup over the screen).
+        # element it sits on nor something that hides it whole.
         decor = parent_of(parent) if parent else None
-        for e in elems[t["order"] + 1:]:
+        for e in later:
             if e["alpha"] < 0.3 or not overlap(ink, e["box"]):
                 continue
             if contains(e["box"], area) or contains(e["box"], ink):

@@ -210,7 +210,9 @@ def header():
     L = 1 / HEADER_SCALE  # world units to the header's own
     hearts = []
     for i in range(7):
-        hearts.append(node("heart%d" % i, ((i * HEART_STEP - HEART_CENTRE), 0), children=[
+        # An empty heart's outline under each full one, so the row shows what is still to win.
+        hearts.append(node("heart%d" % i, ((i * HEART_STEP - HEART_CENTRE), 0),
+                           components=[image("Art/UI/heart_empty", (0.66, 0.66), 33)], children=[
             node("heart_full", active=False, components=[image("Art/UI/heart_full", (0.66, 0.66), 34)])]))
     row2 = -0.86 * L
     base = node("base", (0, 7.2), scale=(HEADER_SCALE, HEADER_SCALE), children=[
@@ -248,7 +250,8 @@ def skip_button():
     return b
 
 
-NOTE_IN, NOTE_OUT = (1.78, -3.82), (1.78, -7.4)
+# In, the note and its label stay clear of the banner's strip at the bottom of the screen.
+NOTE_IN, NOTE_OUT = (1.78, -3.45), (1.78, -7.4)
 
 
 def note():
@@ -305,12 +308,14 @@ def note_big():
                          [0, 0.055], [0.1, 0.155], [0.155, 0.1], [0.055, 0], [0.155, -0.1], [0.1, -0.155],
                          [0, -0.055], [-0.1, -0.155], [-0.155, -0.1], [-0.055, 0], [-0.155, 0.1],
                          [-0.1, 0.155]])])])
-    hint = pill_button("INPUT_BUTTON_HINT", (0, -3.22), (2.2, 0.6), "Need a hint?", 57,
+    hint = pill_button("INPUT_BUTTON_HINT", (0, -3.22), (2.8, 0.62), "Need a hint?", 57,
                        color="$accent", dark="$accent_dark", ink="$text", font=30)
-    tuto = node("tutoBase", (1.5, 2.12 - 2 * 0.76 - 0.5), active=False, components=[bob_clip(0.1)], children=[
+    # The finger points up at the third row from beside its label; the bubble sits in the gap
+    # between the third and fourth rows' labels, so it hides neither.
+    tuto = node("tutoBase", (1.62, 2.12 - 2 * 0.76 - 0.5), active=False, components=[bob_clip(0.1)], children=[
         finger((0, 0), 61, k=0.85),
-        bubble("bubble", (-0.4 - bubble_width("Try this one!", 26, 0.5) / 2, -0.12), (0, 0.5), "Try this one!", 60,
-               tail="right", font=26)])
+        bubble("bubble", (-0.45 - bubble_width("Try this one!", 22, 0.42) / 2, 0.1), (0, 0.42), "Try this one!",
+               60, tail="right", font=22)])
     base = node("base", (0, -12), children=[
         node("paper", components=[image("Art/UI/note_big", (w, h), 51)]),
         *cells, close, hint, tuto])

@@ -224,6 +224,7 @@ Value layoutReport(World& world, int width, int height) {
   std::map<const GameObject*, size_t> drawn_objects;  // object -> its first element
   std::vector<Box> boxes;
   std::vector<bool> is_text;
+  std::vector<const GameObject*> roots;
   for (const DrawItem& item : collectDrawList(world)) {
     const float alpha = alphaOf(item);
     if (alpha <= 0.01f) continue;
@@ -264,9 +265,12 @@ Value layoutReport(World& world, int width, int height) {
       for (const GameObject* p = object.parent(); p && !parent; p = p->parent())
         if (auto it = drawn_objects.find(p); it != drawn_objects.end()) parent = it->second;
       if (!parent) {
+        // Of its own screen or popup: a popup's text never sits on the screen under it.
+        const GameObject* root = &object;
+        while (root->parent()) root = root->parent();
         const float mx = (box.l + box.r) / 2, my = (box.t + box.b) / 2;
         for (size_t i = 0; i < boxes.size(); ++i)
-          if (!is_text[i] && boxes[i].contains(mx, my) &&
+          if (!is_text[i] && roots[i] == root && boxes[i].contains(mx, my) &&
               (!parent || boxes[i].area() < boxes[*parent].area()))
             parent = i;
       }
@@ -281,6 +285,9 @@ Value layoutReport(World& world, int width, int height) {
     drawn_objects.emplace(&object, boxes.size());
     boxes.push_back(box);
     is_text.push_back(text);
+    const GameObject* root = &object;
+    while (root->parent()) root = root->parent();
+    roots.push_back(root);
     elements.push(std::move(e));
   }
   Value report = Value::object();
