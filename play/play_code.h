@@ -27,6 +27,8 @@ class PlayCode : public SceneController {
   void setLife(int add);      // fills current_step + add hearts
   void setSkip(bool flag);    // true: the skip shows when this step was passed before
   void setFinger();           // the tutorial finger of tuto_step (play_tutorial.cpp)
+  void popupsOver(bool any) override;
+  void nudgeTutorial();  // a locked tap of the tutorial: its bubble pops
 
   // --- The frame (play_process.cpp) ---
   void process() override;

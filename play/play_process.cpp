@@ -36,7 +36,10 @@ void PlayCode::noteInput() {
     invoke("invokeToNoteIn", NOTE_RETURN_DELAY);
   }
   if (m->checkInput(IC::INPUT_BUTTON_HINT)) {
-    if (tutorialBlocks(IC::INPUT_BUTTON_HINT)) return;
+    if (tutorialBlocks(IC::INPUT_BUTTON_HINT)) {
+      nudgeTutorial();
+      return;
+    }
     clickSound();
     closeNote();
     DataCode* d = data();
@@ -48,7 +51,10 @@ void PlayCode::noteInput() {
   }
   const int k = m->checkCellInput();
   if (k == -1) return;
-  if (m->data_tuto == 0 && k != 2) return;  // the tutorial's choice is cell 2
+  if (m->data_tuto == 0 && k != 2) {  // the tutorial's choice is cell 2
+    nudgeTutorial();
+    return;
+  }
 
   clickSound();
   const std::string text = judge(k);
@@ -247,6 +253,7 @@ void PlayCode::playerButtons() {
     if (tutorialBlocks(IC::INPUT_BUTTON_NOTE)) return;
     clickSound();
     setActiveAt("anim/base/note_big/anim/base/tutoBase", m->data_tuto == 0);
+    setActiveAt("anim/base/note/anim/base/tutoBase2", false);  // it leaves with the small note
     note_mode = 1;
     playClip("anim/base/note_big/anim", "note_big_in");
     invoke("invokeToNoteOut", 0);

@@ -22,6 +22,22 @@ void PlayCode::setFinger() {
   for (int i = 0; i < 3; ++i) setActiveAt(kFingers[i], i == tuto_step);
 }
 
+void PlayCode::popupsOver(bool any) {
+  if (!any) {
+    setFinger();
+    return;
+  }
+  for (const char* f :
+       {"anim/base/header/anim/base/tutoBase0", "anim/base/header/anim/base/tutoBase1",
+        "anim/base/note/anim/base/tutoBase2"})
+    setActiveAt(f, false);
+}
+
+// A tap the tutorial does not take yet still answers: its bubble pops towards the player.
+void PlayCode::nudgeTutorial() {
+  playClip("anim/base/note_big/anim/base/tutoBase/bubble", "nudge");
+}
+
 bool PlayCode::tutorialBlocks(int button) const {
   if (!mainProcessCode || mainProcessCode->data_tuto != 0) return false;
   switch (button) {

@@ -25,7 +25,7 @@ constexpr const char* kNoteBase = "anim/base/note/anim/base";
 constexpr const char* kFingers[] = {"anim/base/header/anim/base/tutoBase0",
                                     "anim/base/header/anim/base/tutoBase1",
                                     "anim/base/note/anim/base/tutoBase2"};
-constexpr float kNoteInY = -3.82f;
+constexpr float kNoteInY = -3.45f;
 
 void setStepMax(DataCode& d, int chara, int step_max) {
   d.DATA_CHARA_TABLE[static_cast<size_t>(chara * DataCode::DATA_CHARA_TABLE_ROW + 4)] =

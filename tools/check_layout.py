@@ -14,8 +14,9 @@ import sys
 
 # (report name pattern, check, element path pattern, reason). Every meant overlap is here once.
 ALLOWED = [
-    ("*", "covered", "*/Canvas/Text_fade*",
-     "the fade between screens draws over everything for a few frames"),
+    ("*", "edge", "System/side/*",
+     "on a screen of another shape than the design, these bars frame the design's area from "
+     "outside the screen's edges inwards"),
 ]
 
 SLACK = 1.0  # pixels: ink antialiasing and rounding to whole pixels

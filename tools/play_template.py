@@ -137,7 +137,15 @@ def heart_points(s):
     return pts
 
 
-def bubble(name, pos, size, label, order, active=True, tail=None, font=28):
+def nudge_clip():
+    """The bubble pops once: the answer to a tap the tutorial does not take yet."""
+    return {"type": "Animation", "clips": [{
+        "name": "nudge", "length": 0.3, "tracks": [
+            {"path": "", "property": "scale", "ease": "out",
+             "keys": [[0, [1, 1, 1]], [0.1, [1.12, 1.12, 1]], [0.3, [1, 1, 1]]]}]}]}
+
+
+def bubble(name, pos, size, label, order, active=True, tail=None, font=28, clips=None):
     """A speech bubble of the tutorial; tail "left" or "right" points towards what it speaks of.
     It is at least as wide as its text (bold glyphs average about 0.6 em)."""
     w, h = max(size[0], len(label) * font / 100 * 0.6 + size[1] * 0.8), size[1]
@@ -148,7 +156,7 @@ def bubble(name, pos, size, label, order, active=True, tail=None, font=28):
         sx = -1 if tail == "left" else 1
         pts = [[sx * (w / 2 + h * 0.35), 0], [sx * (w / 2 - h * 0.2), h * 0.3], [sx * (w / 2 - h * 0.2), -h * 0.3]]
         kids.insert(0, node("tail", components=[sprite("polygon", (1, 1), "$accent", order, points=pts)]))
-    return node(name, pos, children=kids, active=active)
+    return node(name, pos, children=kids, active=active, components=clips)
 
 
 def bubble_width(label, font, h):
@@ -315,7 +323,7 @@ def note_big():
     tuto = node("tutoBase", (1.62, 2.12 - 2 * 0.76 - 0.5), active=False, components=[bob_clip(0.1)], children=[
         finger((0, 0), 61, k=0.85),
         bubble("bubble", (-0.45 - bubble_width("Try this one!", 22, 0.42) / 2, 0.1), (0, 0.42), "Try this one!",
-               60, tail="right", font=22)])
+               60, tail="right", font=22, clips=[nudge_clip()])])
     base = node("base", (0, -12), children=[
         node("paper", components=[image("Art/UI/note_big", (w, h), 51)]),
         *cells, close, hint, tuto])
