@@ -285,11 +285,14 @@ def note():
     return node("note", children=[anim])
 
 
+ROW0_Y = 2.0  # the first menu row, below the paper's TREATMENTS heading
+
+
 def note_big():
     w, h = 560 / PPU * 0.98, 820 / PPU * 0.98
     cells = []
     for k in range(7):
-        y = 2.12 - k * 0.76
+        y = ROW0_Y - k * 0.76
         size = (3.9, 0.64)
 
         def face(name, color, edge, dy, active):
@@ -297,7 +300,9 @@ def note_big():
                 sprite("rounded", size, color, 55, cornerRadius=0.32, outlineColor=edge, outlineWidth=0.04)],
                 children=[node("dot", (-1.68, 0), components=[sprite("polygon", (1, 1), "$heart", 56,
                                                                    points=heart_points(0.15))]),
-                          node("text", (0.12, 0), components=[text("", 30, "$text", 56, bold=True)])])
+                          # Clear of the heart on the left and the tutorial's finger on the right.
+                          node("text", (0.02, 0), components=[text("", 30, "$text", 56, bold=True,
+                                                                   box=[2.5, 0.56])])])
 
         cells.append(node("INPUT_BUTTON_CELL_%d" % k, (0, y), components=[box(size)], children=[
             node("shadow", (0, -0.06), components=[sprite("rounded", size, "$panel_edge", 55, cornerRadius=0.32)]),
@@ -320,7 +325,7 @@ def note_big():
                        color="$accent", dark="$accent_dark", ink="$text", font=30)
     # The finger points up at the third row from beside its label; the bubble sits in the gap
     # between the third and fourth rows' labels, so it hides neither.
-    tuto = node("tutoBase", (1.62, 2.12 - 2 * 0.76 - 0.5), active=False, components=[bob_clip(0.1)], children=[
+    tuto = node("tutoBase", (1.62, ROW0_Y - 2 * 0.76 - 0.5), active=False, components=[bob_clip(0.1)], children=[
         finger((0, 0), 61, k=0.85),
         bubble("bubble", (-0.45 - bubble_width("Try this one!", 22, 0.42) / 2, 0.1), (0, 0.42), "Try this one!",
                60, tail="right", font=22, clips=[nudge_clip()])])

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The layout check of every screen and popup: runs the screens script (and the whole game to all
-# five treated, and a start with no data server) headless at 9:16 and at 19.5:9, writes each
-# frame's layout report, and has tools/check_layout.py read them all.
+# The layout check of every screen and popup: runs the screens script (on the shipped story, and
+# on it with the first patient wearing its longest texts), the whole game to all five treated and
+# a start with no data server, headless at 9:16 and at 19.5:9; each writes its frames' layout
+# reports, and tools/check_layout.py reads them all.
 #   tools/screens/check.sh BUILD_DIR [OUT_DIR]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -10,6 +11,11 @@ out="${2:-$(mktemp -d)}"
 game="$build/sorvane"
 server="$build/tools/devserver/sorvane-devserver"
 run="$root/tests/scenarios_game/run_with_server.sh"
+longest="$out/longest_story.json"
+mkdir -p "$out"
+python3 "$root/tools/screens/longest_story.py" \
+  "$root/assets/Server/hx-json-bucket/app_master/sorvane.json" "$longest"
+dirs=()
 for size in 540x960 540x1170; do
   dir="$out/$size"
   rm -rf "$dir"
@@ -23,6 +29,13 @@ for size in 540x960 540x1170; do
   # Nothing listens on port 9 of this machine: the download fails at once.
   "$game" --headless --assets "$root/assets" --data-dir "$data/offline" --window "$size" \
     --master-data-host 127.0.0.1:9 --screenshot-dir "$dir" --script "$root/tools/screens/offline.script"
+  long="$out/$size-longest"
+  rm -rf "$long"
+  mkdir -p "$long"
+  DEVSERVER_ARGS="--master-data $longest" "$run" "$server" "$game" --headless \
+    --assets "$root/assets" --data-dir "$data/longest" --window "$size" --screenshot-dir "$long" \
+    --script "$root/tools/screens/shots.script"
   rm -rf "$data"
+  dirs+=("$dir" "$long")
 done
-python3 "$root/tools/check_layout.py" "$out/540x960" "$out/540x1170"
+python3 "$root/tools/check_layout.py" "${dirs[@]}"
