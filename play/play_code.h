@@ -150,7 +150,7 @@ class PlayCode : public SceneController {
   void pageTurn(std::string_view popup);
   void rewardWait();
   bool rewardExchange(int type);  // false when no video is loaded
-  void showPopupStep(const char* popup, int filled);
+  void showPopupStep(const char* popup, int filled, int broken = -1);
 
   std::string script_name_ = "Play/ReactionScript";
   ReactionScript script_;

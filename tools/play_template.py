@@ -366,7 +366,9 @@ def big_hearts(order):
     for i in range(7):
         slots.append(node("h%d" % i, (i * BIG_HEART_STEP, 0), components=[
             image("Art/UI/heart_big_empty", (0.56, 0.56), order)], children=[
-            node("heart_big_full", active=False, components=[image("Art/UI/heart_big_full", (0.56, 0.56), order + 1)])]))
+            node("heart_big_full", active=False, components=[image("Art/UI/heart_big_full", (0.56, 0.56), order + 1)]),
+            # The heart a miss has just lost, so the row shows which one slipped away.
+            node("heart_broken", active=False, components=[image("Art/UI/heart_broken", (0.56, 0.56), order + 1)])]))
     return node("hearts", (-1.2, 0.35), children=slots)
 
 
