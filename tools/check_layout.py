@@ -81,6 +81,10 @@ def findings(report):
                 out.append(("covered", t["path"],
                             "tutorial hint \"%s\" shows behind a popup" % t["text"]))
             continue
+        # A text a shape drawn later hides whole is not seen at all (a frame's own words under the
+        # ad that fills it).
+        if any(e["kind"] == "shape" and e["alpha"] >= 0.99 and contains(e["box"], ink) for e in later):
+            continue
         # Covered in part by something drawn later, which is neither the decoration of the
         # element it sits on nor something that hides it whole.
         decor = parent_of(parent) if parent else None
