@@ -151,10 +151,18 @@ TEST_F(PlayScene, TheTutorialLeadsFromTheChartToTheFirstTreatmentAndItsEndPopup)
   EXPECT_EQ(g.play->note_mode, 1);
   EXPECT_TRUE(g.on("anim/base/note_big/anim/base/tutoBase"));
   g.clicked();
+  // The small note's finger left with it; a row or the hint the tutorial does not take yet
+  // pops its bubble, so the tap is answered.
+  EXPECT_FALSE(g.on("anim/base/note/anim/base/tutoBase2"));
+  Animation* nudge =
+      g.object("anim/base/note_big/anim/base/tutoBase/bubble")->getComponent<Animation>();
+  ASSERT_NE(nudge, nullptr);
   for (int code : {IC::INPUT_BUTTON_CLOSE, IC::INPUT_BUTTON_HINT, IC::INPUT_BUTTON_CELL_ + 0,
                    IC::INPUT_BUTTON_CELL_ + 3}) {
+    nudge->stop();
     g.press(code);
     EXPECT_FALSE(g.clicked()) << code;
+    EXPECT_EQ(nudge->isPlaying("nudge"), code != IC::INPUT_BUTTON_CLOSE) << code;
   }
   EXPECT_EQ(g.play->note_mode, 1);
   EXPECT_FALSE(g.main->popup_hint_check || g.main->popup_hint_check2);
