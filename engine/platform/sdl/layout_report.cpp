@@ -91,7 +91,7 @@ std::optional<Box> inkOf(SDL_Surface* s, float x, float y, float kx) {
 
 struct Text {
   std::string text;
-  int px = 0;
+  int px = 0, designed_px = 0;
   bool cut = false;
   Box drawn, ink;
   std::optional<Box> own;
@@ -134,6 +134,7 @@ std::optional<Text> layText(const DrawItem& item, const Mapping& m, FontLibrary&
     min_px = minTextPx(style.px, u->minFontSize, frame::kUiUnitsPerPixel * sy * m.ppu);
   }
   if (style.px < 2 || sx <= 0 || out.text.empty()) return std::nullopt;
+  out.designed_px = style.px;
   if (box_w > 0) {
     const FittedText& f = fits.fit(out.text, style, static_cast<int>(box_w),
                                    static_cast<int>(box_h), min_px, nullptr, nullptr);
@@ -209,6 +210,18 @@ float alphaOf(const DrawItem& item) {
   return a * item.alpha;
 }
 
+// How many ancestors, the root first, two objects share (0: they are of different roots).
+int sharedDepth(const GameObject& a, const GameObject& b) {
+  std::vector<const GameObject*> pa, pb;
+  for (const GameObject* o = &a; o; o = o->parent()) pa.push_back(o);
+  for (const GameObject* o = &b; o; o = o->parent()) pb.push_back(o);
+  int n = 0;
+  for (auto ia = pa.rbegin(), ib = pb.rbegin(); ia != pa.rend() && ib != pb.rend() && *ia == *ib;
+       ++ia, ++ib)
+    ++n;
+  return n;
+}
+
 bool overlaps(const Box& a, const Box& b) {
   return a.r > b.l && a.l < b.r && a.b > b.t && a.t < b.b;
 }
@@ -224,7 +237,7 @@ Value layoutReport(World& world, int width, int height) {
   std::map<const GameObject*, size_t> drawn_objects;  // object -> its first element
   std::vector<Box> boxes;
   std::vector<bool> is_text;
-  std::vector<const GameObject*> roots;
+  std::vector<const GameObject*> objects;
   for (const DrawItem& item : collectDrawList(world)) {
     const float alpha = alphaOf(item);
     if (alpha <= 0.01f) continue;
@@ -242,6 +255,7 @@ Value layoutReport(World& world, int width, int height) {
       e.set("kind", "text");
       e.set("text", t->text);
       e.set("px", t->px);
+      e.set("designed_px", t->designed_px);
       e.set("cut", t->cut);
       e.set("ink", toValue(t->ink));
       e.set("own", t->own ? toValue(*t->own) : Value());
@@ -265,14 +279,20 @@ Value layoutReport(World& world, int width, int height) {
       for (const GameObject* p = object.parent(); p && !parent; p = p->parent())
         if (auto it = drawn_objects.find(p); it != drawn_objects.end()) parent = it->second;
       if (!parent) {
-        // Of its own screen or popup: a popup's text never sits on the screen under it.
-        const GameObject* root = &object;
-        while (root->parent()) root = root->parent();
+        // The nearest in the tree wins (a popup's text sits on its popup, not on the screen
+        // under it), then the smallest.
         const float mx = (box.l + box.r) / 2, my = (box.t + box.b) / 2;
-        for (size_t i = 0; i < boxes.size(); ++i)
-          if (!is_text[i] && roots[i] == root && boxes[i].contains(mx, my) &&
-              (!parent || boxes[i].area() < boxes[*parent].area()))
+        int best_depth = 0;
+        for (size_t i = 0; i < boxes.size(); ++i) {
+          if (is_text[i] || !boxes[i].contains(mx, my)) continue;
+          const int depth = sharedDepth(object, *objects[i]);
+          if (depth == 0) continue;  // another screen or popup
+          if (!parent || depth > best_depth ||
+              (depth == best_depth && boxes[i].area() < boxes[*parent].area())) {
             parent = i;
+            best_depth = depth;
+          }
+        }
       }
       if (parent) {
         e.set("parent", elements[*parent]["path"]);
@@ -285,9 +305,7 @@ Value layoutReport(World& world, int width, int height) {
     drawn_objects.emplace(&object, boxes.size());
     boxes.push_back(box);
     is_text.push_back(text);
-    const GameObject* root = &object;
-    while (root->parent()) root = root->parent();
-    roots.push_back(root);
+    objects.push_back(&object);
     elements.push(std::move(e));
   }
   Value report = Value::object();
