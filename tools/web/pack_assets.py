@@ -30,7 +30,7 @@ FIRST_SCREENS = ("Scenes/Main", "Prefabs/prefabResourceBase",
 LEFT_OUT = ("Server",)
 FONTS = ("DejaVuSans.ttf", "DejaVuSans-Bold.ttf")
 # The art is flat colour with soft glows. Dithering sprinkled a checkerboard over the flat areas
-# (5 to 21 % of the pages' flat pixels changed); without it, the palette each page needs to reach
+# (up to 21 % of a page's flat pixels changed); without it, the palette each page needs to reach
 # this quality (51 to 206 colours) keeps them flat and the glows smooth, for 6 % more bytes than 48
 # dithered colours (1.17 against 1.11 MB for the 16 atlas pages, after zopflipng).
 QUALITY = "60-85"
