@@ -118,12 +118,17 @@ TEST_F(PlayScene, TheTutorialLeadsFromTheChartToTheFirstTreatmentAndItsEndPopup)
   g.seconds(0.6);
   EXPECT_LT(noteY(), -7.0f);  // the popup that opened by itself brings no note in the tutorial
 
-  // Step 0: only the chart works.
+  // Step 0: only the chart works; the others pop the bubble of the chart's hint.
   g.clicked();
+  Animation* hint0 =
+      g.object("anim/base/header/anim/base/tutoBase0/bubble")->getComponent<Animation>();
+  ASSERT_NE(hint0, nullptr);
   for (int code : {IC::INPUT_BUTTON_BACK, IC::INPUT_BUTTON_CONFIG, IC::INPUT_BUTTON_MONDAI,
                    IC::INPUT_BUTTON_NOTE}) {
+    hint0->stop();
     g.press(code);
     EXPECT_FALSE(g.clicked()) << code;
+    EXPECT_TRUE(hint0->isPlaying("nudge")) << code;
   }
   EXPECT_FALSE(g.main->popup_config || g.main->popup_chara_step || g.main->change_state != 0);
   EXPECT_EQ(g.play->note_mode, 0);

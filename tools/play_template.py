@@ -241,11 +241,11 @@ def header():
         node("tutoBase0", (-1.3 * L, row2 - 0.86 * L), active=False, components=[bob_clip(0.12 * L)], children=[
             finger((0, 0), 39, k=L),
             bubble("bubble", (0.5 * L + bubble_width("Meet your patient!", 36, 0.56 * L) / 2, -0.05 * L),
-                   (0, 0.56 * L), "Meet your patient!", 38, tail="left", font=36)]),
+                   (0, 0.56 * L), "Meet your patient!", 38, tail="left", font=36, clips=[nudge_clip()])]),
         node("tutoBase1", (1.3 * L, row2 - 0.86 * L), active=False, components=[bob_clip(0.12 * L)], children=[
             finger((0, 0), 39, k=L),
             bubble("bubble", (-0.5 * L - bubble_width("Read the symptom!", 36, 0.56 * L) / 2, -0.05 * L),
-                   (0, 0.56 * L), "Read the symptom!", 38, tail="right", font=36)]),
+                   (0, 0.56 * L), "Read the symptom!", 38, tail="right", font=36, clips=[nudge_clip()])]),
     ])
     anim = node("anim", components=[{"type": "Animation", "clips": [
         move_clip("header_in", "base", (0, 7.2), (0, 4.42), 0.4, "back")]}], children=[base])
@@ -276,7 +276,7 @@ def note():
     tuto = node("tutoBase2", (0, 1.62), active=False, components=[bob_clip(-0.12)], children=[
         finger((0, 0), 49, down=True),
         bubble("bubble", (-0.5 - bubble_width("Open the note!", 28, 0.56) / 2, 0.05), (0, 0.56),
-               "Open the note!", 48, tail="right"),
+               "Open the note!", 48, tail="right", clips=[nudge_clip()]),
     ])
     base = node("base", NOTE_OUT, children=[button, tuto])
     anim = node("anim", components=[{"type": "Animation", "clips": [
