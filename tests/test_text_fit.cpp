@@ -67,5 +67,22 @@ TEST_F(TextFit, ACutTextIsLoggedOnceAsAContentWarning) {
   EXPECT_EQ(warnings, 1);
 }
 
+TEST_F(TextFit, AGrowingPopupsTextIsMeasuredOnceAndKeepsItsShareOfTheSize) {
+  TextFitter fitter(fonts);
+  const TextExtent whole = measureText(fonts, "Horace Bramble", style);
+  const float box_w = whole.w * 0.85f, box_h = static_cast<float>(whole.h);
+  int settled = 0;
+  for (float scale = 0.2f; scale <= 1.0f; scale += 0.05f) {
+    const ScaledFit f =
+        fitAtScale(fitter, "Horace Bramble", style, box_w, box_h, 21, scale, nullptr, nullptr);
+    EXPECT_LT(f.px, static_cast<int>(style.px * scale + 0.5f) + 1);
+    settled = f.px;
+  }
+  EXPECT_EQ(fitter.size(), 1u);
+  const FittedText direct =
+      fitText(fonts, "Horace Bramble", style, static_cast<int>(box_w), static_cast<int>(box_h), 21);
+  EXPECT_NEAR(settled, direct.px, 1);
+}
+
 }  // namespace
 }  // namespace sorvane

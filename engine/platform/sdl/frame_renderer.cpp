@@ -221,14 +221,15 @@ void FrameRenderer::drawTextMesh(const DrawItem& item, const View& view) {
   style.tab_size = t.tabSize;
   const std::string* text = &t.text;
   if (t.box.x > 0 && t.box.y > 0) {
-    const int box_w = static_cast<int>(t.box.x * sx * view.ppu);
-    style.wrap_width = std::max(1, box_w);
-    const FittedText& fit =
-        fits_.fit(t.text, style, box_w, static_cast<int>(t.box.y * sy * view.ppu),
-                  minTextPx(px, t.minFontSize, t.characterSize / 10 * sy * view.ppu),
-                  &world_->log(), &t.gameObject());
+    style.wrap_width = std::max(1, static_cast<int>(t.box.x * sx * view.ppu));
+    TextStyle unscaled = style;
+    const float unit = t.characterSize / 10 * view.ppu;  // pixels per point at scale 1
+    unscaled.px = static_cast<int>(std::lround(t.fontSize * unit));
+    const ScaledFit fit = fitAtScale(
+        fits_, t.text, unscaled, t.box.x * view.ppu, t.box.y * view.ppu,
+        minTextPx(unscaled.px, t.minFontSize, unit), sy, &world_->log(), &t.gameObject());
     style.px = fit.px;
-    text = &fit.text;
+    text = fit.text;
   }
   {
     const SDL_FPoint at = view.toScreen(item.position);
@@ -271,21 +272,23 @@ void FrameRenderer::drawUIText(const DrawItem& item, const View& view) {
   style.align = toAlign(t.alignment);
   style.line_spacing = t.lineSpacing;
   style.wrap_width = t.wrap ? std::max(1, static_cast<int>(box_w)) : 0;
-  const FittedText& fit =
-      fits_.fit(t.text, style, static_cast<int>(box_w), static_cast<int>(t.size.y * sy * view.ppu),
-                minTextPx(px, t.minFontSize, kUiUnitsPerPixel * sy * view.ppu), &world_->log(),
-                &t.gameObject());
+  TextStyle unscaled = style;
+  const float unit = kUiUnitsPerPixel * view.ppu;  // pixels per size unit at scale 1
+  unscaled.px = static_cast<int>(std::lround(t.fontSize * unit));
+  const ScaledFit fit =
+      fitAtScale(fits_, t.text, unscaled, t.size.x * view.ppu, t.size.y * view.ppu,
+                 minTextPx(unscaled.px, t.minFontSize, unit), sy, &world_->log(), &t.gameObject());
   style.px = fit.px;
   {
     const SDL_FPoint at = view.toScreen(item.position);
     const SDL_FRect b =
-        textBounds(fit.text, px, t.lineSpacing, static_cast<float>(style.wrap_width));
+        textBounds(*fit.text, px, t.lineSpacing, static_cast<float>(style.wrap_width));
     const float bw = std::max(b.w, box_w);
     if (!view.shows(at.x - bw, at.y - b.h, at.x + bw, at.y + b.h)) return;
   }
   const SDL_Color colour = toSdl(t.color, item.alpha);
   float k = 1;
-  const TextImage* img = texts_.get(fit.text, style, &k);
+  const TextImage* img = texts_.get(*fit.text, style, &k);
   if (!img) return;
   // Drawn at its own size on whole pixels, as text meshes are.
   const float w = img->width * k, h = img->height * k;

@@ -106,10 +106,13 @@ std::optional<Text> layText(const DrawItem& item, const Mapping& m, FontLibrary&
   const float sy = std::fabs(item.scale.y), sx = std::fabs(item.scale.x);
   const SDL_FPoint c = m.at(item.position);
   TextStyle style;
-  float box_w = 0, box_h = 0;
-  int min_px = 0;
+  float box_w = 0, box_h = 0;  // at the item's scale
+  float unit = 0;              // pixels per size unit at scale 1
+  int size = 0, min_size = 0;
   if (const auto* t = as<TextMesh>(item.renderer)) {
-    style.px = static_cast<int>(std::lround(t->fontSize * t->characterSize / 10 * sy * m.ppu));
+    unit = t->characterSize / 10 * m.ppu;
+    size = t->fontSize;
+    min_size = t->minFontSize;
     style.face = {t->font, t->bold, false};
     style.align = frame::toAlign(t->alignment);
     style.line_spacing = t->lineSpacing;
@@ -120,10 +123,11 @@ std::optional<Text> layText(const DrawItem& item, const Mapping& m, FontLibrary&
       box_w = t->box.x * sx * m.ppu;
       box_h = t->box.y * sy * m.ppu;
       style.wrap_width = std::max(1, static_cast<int>(box_w));
-      min_px = minTextPx(style.px, t->minFontSize, t->characterSize / 10 * sy * m.ppu);
     }
   } else if (const auto* u = as<UIText>(item.renderer)) {
-    style.px = static_cast<int>(std::lround(u->fontSize * frame::kUiUnitsPerPixel * sy * m.ppu));
+    unit = frame::kUiUnitsPerPixel * m.ppu;
+    size = u->fontSize;
+    min_size = u->minFontSize;
     style.face = {u->font, false, false};
     style.align = frame::toAlign(u->alignment);
     style.line_spacing = u->lineSpacing;
@@ -131,16 +135,18 @@ std::optional<Text> layText(const DrawItem& item, const Mapping& m, FontLibrary&
     box_w = u->size.x * sx * m.ppu;
     box_h = u->size.y * sy * m.ppu;
     style.wrap_width = u->wrap ? std::max(1, static_cast<int>(box_w)) : 0;
-    min_px = minTextPx(style.px, u->minFontSize, frame::kUiUnitsPerPixel * sy * m.ppu);
   }
+  style.px = static_cast<int>(std::lround(size * unit * sy));
   if (style.px < 2 || sx <= 0 || out.text.empty()) return std::nullopt;
   out.designed_px = style.px;
   if (box_w > 0) {
-    const FittedText& f = fits.fit(out.text, style, static_cast<int>(box_w),
-                                   static_cast<int>(box_h), min_px, nullptr, nullptr);
+    TextStyle unscaled = style;
+    unscaled.px = static_cast<int>(std::lround(size * unit));
+    const ScaledFit f = fitAtScale(fits, out.text, unscaled, box_w / sx, box_h / sy,
+                                   minTextPx(unscaled.px, min_size, unit), sy, nullptr, nullptr);
     style.px = f.px;
     out.cut = f.cut;
-    out.text = f.text;
+    out.text = *f.text;
   }
   out.px = style.px;
   SDL_Surface* s = rasteriseText(fonts, out.text, style);

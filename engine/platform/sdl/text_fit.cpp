@@ -1,5 +1,7 @@
 #include "engine/platform/sdl/text_fit.h"
 
+#include <cmath>
+
 #include "engine/log.h"
 #include "engine/object.h"
 
@@ -27,6 +29,15 @@ const FittedText& TextFitter::fit(const std::string& text, const TextStyle& styl
     log->warning("content warning: " + what + ": \"" + text +
                  "\" does not fit its box even at the smallest size; shown as \"" + f.text + "\"");
   return f;
+}
+
+ScaledFit fitAtScale(TextFitter& fitter, const std::string& text, TextStyle style, float box_w,
+                     float box_h, int min_px, float scale, Log* log, const GameObject* owner) {
+  if (style.wrap_width > 0) style.wrap_width = std::max(1, static_cast<int>(box_w));
+  const FittedText& f =
+      fitter.fit(text, style, static_cast<int>(box_w), static_cast<int>(box_h), min_px, log, owner);
+  const float share = style.px > 0 ? static_cast<float>(f.px) / style.px : 1.0f;
+  return {&f.text, std::max(1, static_cast<int>(std::lround(style.px * scale * share))), f.cut};
 }
 
 }  // namespace sorvane

@@ -26,12 +26,24 @@ class TextFitter {
   const FittedText& fit(const std::string& text, const TextStyle& style, int box_w, int box_h,
                         int min_px, Log* log, const GameObject* owner);
   void clear() { fits_.clear(); }
+  size_t size() const { return fits_.size(); }  // texts remembered
 
  private:
   FontLibrary& fonts_;
   std::unordered_map<std::string, FittedText> fits_;
   std::unordered_set<std::string> warned_;
 };
+
+// A text of a box at scale 1 (px, box_w x box_h, min_px: unscaled pixels) fitted, then drawn at
+// `scale`: the text and its size as a share of px. Fitting at scale 1 measures a text once however
+// its scale animates (a popup growing in), rather than at every size it passes through.
+struct ScaledFit {
+  const std::string* text = nullptr;
+  int px = 0;
+  bool cut = false;
+};
+ScaledFit fitAtScale(TextFitter& fitter, const std::string& text, TextStyle style, float box_w,
+                     float box_h, int min_px, float scale, Log* log, const GameObject* owner);
 
 // The smallest pixel size of a text of px pixels whose template asks for min_size (0: none) at
 // units_to_px pixels per template size unit.
