@@ -29,7 +29,7 @@ int runHeadless(const AppOptions& o, WorldOptions wo) {
   if (!loadScript(o, parsed)) return 1;
   ComponentRegistry registry;
   registerAllComponents(registry);
-  HeadlessPlatform platform;
+  HeadlessPlatform platform({static_cast<float>(o.window_w), static_cast<float>(o.window_h)});
   World world(registry, platform, std::move(wo));
   if (!world.loadScene(o.scene)) return 1;
 
@@ -38,6 +38,7 @@ int runHeadless(const AppOptions& o, WorldOptions wo) {
   hooks.screenshot = [&](const std::string& name) {
     return saveScreenshot(world, o.screenshot_dir, name);
   };
+  hooks.layout = [&](const std::string& name) { return saveLayout(world, o.screenshot_dir, name); };
   ScriptRunner runner(std::move(parsed.commands), world, hooks);
   FrameTimesLog frame_times(o.frame_times);
   if (!frame_times.ok())

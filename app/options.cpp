@@ -70,7 +70,7 @@ std::vector<Flag> flags(AppOptions& o) {
          if (v != "fill" && v != "nofill") return std::string("must be fill or nofill");
          return take(o.ads, v);
        }},
-      {"--window", "WxH", "window size in pixels (default: 540x960)",
+      {"--window", "WxH", "window size in pixels, or a headless run's screen (default: 540x960)",
        [&o](const std::string& v) {
          auto x = v.find('x');
          long long w, h;

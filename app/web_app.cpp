@@ -227,4 +227,8 @@ std::string saveScreenshot(World&, const std::string&, const std::string&) {
   return "unavailable in the browser build (the browser takes screenshots of the page)";
 }
 
+std::string saveLayout(World&, const std::string&, const std::string&) {
+  return "unavailable in the browser build (the headless and window runs write layout reports)";
+}
+
 }  // namespace sorvane

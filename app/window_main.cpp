@@ -11,6 +11,7 @@
 #include "app/register.h"
 #include "app/screenshot.h"
 #include "engine/platform/sdl/desktop_window.h"
+#include "engine/platform/sdl/layout_report.h"
 #include "engine/platform/sdl/offscreen.h"
 #include "engine/registry.h"
 #include "engine/script.h"
@@ -81,6 +82,9 @@ int runWindow(const AppOptions& o, WorldOptions wo) {
   hooks.screenshot = [&](const std::string& name) {
     return window->screenshot(world, o.screenshot_dir, name);
   };
+  hooks.layout = [&](const std::string& name) {
+    return saveLayoutReport(world, o.screenshot_dir, name);
+  };
   ScriptRunner runner(std::move(parsed.commands), world, hooks);
   FrameTimesLog frame_times(o.frame_times);
   if (!frame_times.ok())
@@ -109,6 +113,10 @@ int runWindow(const AppOptions& o, WorldOptions wo) {
 
 std::string saveScreenshot(World& world, const std::string& dir, const std::string& name) {
   return saveOffscreenScreenshot(world, dir, name);
+}
+
+std::string saveLayout(World& world, const std::string& dir, const std::string& name) {
+  return saveLayoutReport(world, dir, name);
 }
 
 }  // namespace sorvane

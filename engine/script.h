@@ -46,6 +46,7 @@ std::optional<ScriptCommand> parseScriptLine(const std::string& line, int number
 
 struct ScriptHooks {
   std::function<std::string(const std::string& name)> screenshot;  // "" ok, else the reason
+  std::function<std::string(const std::string& name)> layout;      // the same, for layout
   std::function<void(const std::string& line)> print;              // dump output
 };
 

@@ -173,7 +173,7 @@ std::optional<ScriptCommand> parseScriptLine(const std::string& raw, int number,
       error = "expect-log needs a text";
       return std::nullopt;
     }
-  } else if (v == "expect-active" || v == "expect-inactive" || v == "screenshot") {
+  } else if (v == "expect-active" || v == "expect-inactive" || v == "screenshot" || v == "layout") {
     if (!need(1)) return std::nullopt;
   } else if (v == "dump" || v == "pause" || v == "resume" || v == "quit" || v == "back") {
     if (!need(0)) return std::nullopt;

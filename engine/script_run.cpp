@@ -167,6 +167,11 @@ ScriptRunner::Step ScriptRunner::execute(const ScriptCommand& c, bool first) {
     if (!why.empty()) world_.log().warning("screenshot " + c.args[0] + ": " + why);
     return Step::Done;
   }
+  if (v == "layout") {
+    std::string why = hooks_.layout ? hooks_.layout(c.args[0]) : "layout reports unavailable";
+    if (!why.empty()) world_.log().warning("layout " + c.args[0] + ": " + why);
+    return Step::Done;
+  }
   if (v == "pause" || v == "resume") {
     world_.pause(v == "pause");
     return Step::Done;

@@ -2,6 +2,7 @@
 # Runs the game against a local data server of its own: starts sorvane-devserver on a free port,
 # points the game at it, passes the remaining arguments on, and stops the server afterwards.
 #   run_with_server.sh DEVSERVER SORVANE [game arguments...]
+# DEVSERVER_ARGS, when set, holds more arguments for the data server (--master-data FILE).
 set -euo pipefail
 devserver="$1"
 game="$2"
@@ -16,7 +17,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-"$devserver" --port 0 --data-dir "$work/server" >"$work/out" 2>"$work/err" &
+# shellcheck disable=SC2086  # DEVSERVER_ARGS is words on purpose
+"$devserver" --port 0 --data-dir "$work/server" ${DEVSERVER_ARGS:-} >"$work/out" 2>"$work/err" &
 server=$!
 line=""
 for _ in $(seq 1 200); do
