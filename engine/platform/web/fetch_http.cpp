@@ -13,15 +13,11 @@
 #include "engine/http.h"
 #include "engine/log.h"
 #include "engine/texture.h"
+#include "engine/url.h"
 
 namespace sorvane {
 
 namespace {
-
-// The URL as it may appear in the log: query strings carry registration ids, which stay out of it.
-std::string loggableUrl(const std::string& url) {
-  return url.substr(0, url.find_first_of("?#"));
-}
 
 bool hasScheme(const std::string& url, const char* scheme) {
   const size_t n = std::strlen(scheme);
@@ -201,10 +197,10 @@ void FetchRequest::finish() {
   if (done_) return;
   if (owner_) {
     if (pending_error_.empty())
-      owner_->log().info("http: GET " + loggableUrl(url_) + " " + std::to_string(status_) + " (" +
+      owner_->log().info("http: GET " + loggablePath(url_) + " " + std::to_string(status_) + " (" +
                          std::to_string(body_.size()) + " bytes)");
     else
-      owner_->log().warning("http: GET " + loggableUrl(url_) + " failed: " + pending_error_);
+      owner_->log().warning("http: GET " + loggablePath(url_) + " failed: " + pending_error_);
   }
   if (pending_error_.empty() && options_.picture_max_side > 0) {
     const int side = options_.picture_max_side;
@@ -251,7 +247,7 @@ std::shared_ptr<HttpRequest> FetchHttp::get(const std::string& url, const HttpOp
   auto request = std::make_shared<FetchRequest>(*this, url, options);
   if (!hasScheme(url, "https")) {
     request->abort("only https is allowed");
-    log_.warning("http: GET " + loggableUrl(url) + " failed: only https is allowed");
+    log_.warning("http: GET " + loggablePath(url) + " failed: only https is allowed");
     return request;
   }
   request->begin();
