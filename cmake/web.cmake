@@ -149,4 +149,6 @@ target_include_directories(sorvane_random_check PRIVATE ${CMAKE_SOURCE_DIR}/test
 target_link_libraries(sorvane_random_check PRIVATE sorvane_engine)
 set_target_properties(sorvane_random_check PROPERTIES SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/checks)
-target_link_options(sorvane_random_check PRIVATE ${SORVANE_WEB_FLAGS} -sENVIRONMENT=node)
+# One file, the module inside: this emscripten fetches a separate one with an API that newer
+# node versions have changed.
+target_link_options(sorvane_random_check PRIVATE ${SORVANE_WEB_FLAGS} -sENVIRONMENT=node -sSINGLE_FILE=1)
