@@ -150,31 +150,37 @@ function compare(native, browser) {
   return null;
 }
 
-// A port that resets the first `drops` connections and passes every later one on to the data
-// server, so a download fails once and its retry succeeds.
-function startDropper(target, drops) {
-  const [thost, tport] = [target.slice(0, target.lastIndexOf(':')), Number(target.slice(target.lastIndexOf(':') + 1))];
-  let dropped = 0;
+// A port in front of the data server that resets the next `arm(n)` connections before they
+// reach it and passes every later one on, so a download fails and its retry succeeds. One port
+// for both runs: the game puts the address it downloads from into some of its fields.
+function startDropper(target) {
+  const colon = target.lastIndexOf(':');
+  const thost = target.slice(0, colon), tport = Number(target.slice(colon + 1));
+  let left = 0;
   const sockets = new Set();
+  const keep = (s) => {
+    sockets.add(s);
+    s.on('close', () => sockets.delete(s));
+    s.on('error', () => s.destroy());
+  };
   const server = net.createServer((socket) => {
-    sockets.add(socket);
-    socket.on('close', () => sockets.delete(socket));
-    socket.on('error', () => {});
-    if (dropped < drops) {
-      dropped += 1;
+    keep(socket);
+    if (left > 0) {
+      left -= 1;
       socket.once('data', () => socket.resetAndDestroy());
       return;
     }
     const up = net.connect(tport, thost);
-    sockets.add(up);
-    up.on('close', () => sockets.delete(up));
-    up.on('error', () => socket.destroy());
+    keep(up);
+    up.on('close', () => socket.destroy());
+    socket.on('close', () => up.destroy());
     socket.pipe(up).pipe(socket);
   });
   return new Promise((resolve) => {
     server.listen(0, '127.0.0.1', () => resolve({
       host: '127.0.0.1:' + server.address().port,
-      dropped: () => dropped,
+      arm: (n) => { left = n; },
+      left: () => left,
       stop: () => new Promise((r) => {
         for (const s of sockets) s.destroy();
         server.close(() => r());
@@ -190,12 +196,14 @@ function addFixturesPackage(siteDir) {
   const { execFileSync } = require('node:child_process');
   execFileSync('python3', [packager, 'fixtures.data', '--preload',
     path.join(h.root, 'tests/fixtures/assets') + '@/fixtures', '--js-output=fixtures.js'],
-  { cwd: siteDir, env: { ...process.env, NODE_PATH: '/usr/share/nodejs' } });
+  { cwd: siteDir, env: { ...process.env, NODE_PATH: '/usr/share/nodejs' }, stdio: ['ignore', 'ignore', 'pipe'] });
   const index = path.join(siteDir, 'index.html');
   const html = fs.readFileSync(index, 'utf8');
   const game = /<script[^>]*\bsrc="[^"]*sorvane[^"]*\.js"/;
   if (!game.test(html)) throw new Error('index.html: no script tag of the game found');
   fs.writeFileSync(index, html.replace(game, (tag) => '<script src="fixtures.js"></script>\n' + tag));
+  // The page server would send the build's compressed copies of the page as it was.
+  for (const ext of ['.br', '.gz']) fs.rmSync(index + ext, { force: true });
 }
 
 module.exports = { ALLOWED, mask, withDumps, runNative, runBrowser, compare, startDropper, addFixturesPackage };
