@@ -205,7 +205,7 @@ int runWindow(const AppOptions& o, WorldOptions wo) {
   // stops, the canvas keeps the last frame, and the outcome is reported once the world has quit,
   // so nothing is logged after it.
   auto outcome = std::make_shared<ScriptOutcome>();
-  // From here the page's loop owns the app; it is freed when the game quits.
+  // From here the page's loop owns the app; its world is freed when the game quits.
   a->window->start(
       *a->world,
       [a, outcome] {
@@ -227,7 +227,9 @@ int runWindow(const AppOptions& o, WorldOptions wo) {
       },
       [a, outcome, scripted = a->runner != nullptr] {
         EM_ASM({ delete Module.sorvane; });
-        delete a;
+        // The game goes; the canvas keeps its renderer, and so its last frame, for the page's life.
+        a->runner.reset();
+        a->world.reset();
         // A game that quits by itself ends a script as headless does: passed.
         if (scripted)
           sorvane_report_script(outcome->status.empty() ? "passed" : outcome->status.c_str(),

@@ -147,17 +147,7 @@ struct WebWindow::Impl {
     if (const int backs = w.input().takeBacksTaken(), leave = w.input().takeLeave(); backs || leave)
       sorvane_history_after_back(leave);
     if (w.quitRequested() || w.quitting()) return end();
-    // An unchanged frame is not drawn: a canvas whose WebGL buffer is left alone during an
-    // animation frame keeps showing what it showed, so a still screen costs only the step.
-    const uint64_t signature =
-        frame->prepare(w, area, {platform->toastText(), platform->toastAlpha()});
-    if (redraw || signature != shown) {
-      frame->drawPrepared();
-      SDL_RenderPresent(renderer);
-      shown = signature;
-      redraw = false;
-      drawn += 1;
-    }
+    draw(w);
     if (store) store->afterFrame();
     frames += 1;
     if (frames == 1) {
@@ -174,7 +164,22 @@ struct WebWindow::Impl {
     if (intervals.size() > 2 * kKeep) intervals.erase(intervals.begin(), intervals.end() - kKeep);
   }
 
+  // An unchanged frame is not drawn: a canvas whose WebGL buffer is left alone during an
+  // animation frame keeps showing what it showed, so a still screen costs only the step.
+  void draw(World& w) {
+    const uint64_t signature =
+        frame->prepare(w, area, {platform->toastText(), platform->toastAlpha()});
+    if (!redraw && signature == shown) return;
+    frame->drawPrepared();
+    SDL_RenderPresent(renderer);
+    shown = signature;
+    redraw = false;
+    drawn += 1;
+  }
+
   void end() {
+    // The canvas is left showing the world as the last step left it (a script's end, say).
+    if (world && frames > 0) draw(*world);
     emscripten_cancel_main_loop();
     emscripten_set_visibilitychange_callback(nullptr, 0, nullptr);
     World* w = std::exchange(world, nullptr);
