@@ -33,6 +33,35 @@ const CASES = [
 
 const FOLDERS = ['scenarios_game', 'scenarios', 'scenarios_parity'];
 
+// The comparison itself: the listed differences pass, anything else is named by its first line.
+test('the comparison allows only the listed differences', () => {
+  const run = (dumps, log) => ({ dumps: dumps.map((d) => JSON.stringify(d)), log });
+  const headless = run([{ 'Engine.frame': 9, 'InputCode.tapPoint2D': [1.5500001907, -4] }], [
+    '### a', 'warning: http: GET /m.json failed: Recv failure: Connection reset by peer',
+    'http: GET /m.json 200 (3 bytes)']);
+  const cases = [
+    [[{ 'Engine.frame': 9, 'InputCode.tapPoint2D': [1.5499997139, -3.9999997615] }], [
+      'audio: OpenAL on Web Audio (starts with the first touch)', '### a',
+      'web: first frame (opengles2, 1179x2556 px)', '[.WebGL-0x3c7c]GL Driver Message (OpenGL): stall',
+      'warning: http: GET /m.json failed: network error (connection, certificate or CORS)',
+      'http: GET /m.json 200 (3 bytes)'], null],
+    [[{ 'Engine.frame': 10, 'InputCode.tapPoint2D': [1.55, -4] }], headless.log, 'dump 1, field Engine.frame'],
+    [[{ 'Engine.frame': 9, 'InputCode.tapPoint2D': [1.56, -4] }], headless.log, 'field InputCode.tapPoint2D'],
+    [[], headless.log, 'dump 1: only headless printed it'],
+    [[{ 'Engine.frame': 9, 'InputCode.tapPoint2D': [1.55, -4] }],
+      ['### a', headless.log[1], 'http: GET https://127.0.0.1:1/m.json 200 (3 bytes)'],
+      'log line 3:\n  headless http: GET /m.json 200 (3 bytes)\n  browser  http: GET https://127.0.0.1:1/m.json'],
+    [[{ 'Engine.frame': 9, 'InputCode.tapPoint2D': [1.55, -4] }],
+      ['### a', 'warning: http: GET /m.json failed: HTTP 500', headless.log[2]], 'log line 2'],
+    [[{ 'Engine.frame': 9, 'InputCode.tapPoint2D': [1.55, -4] }], headless.log.slice(0, 2), 'log line 3'],
+  ];
+  for (const [dumps, log, named] of cases) {
+    const diff = p.compare(headless, run(dumps, log));
+    if (named === null) assert.strictEqual(diff, null);
+    else assert.ok(diff && diff.includes(named), `${named}: got ${diff}`);
+  }
+});
+
 test('the same runs headless and in the browser', async (t) => {
   // Every script of the folders is in the table, so a new one is not left out unnoticed.
   const found = FOLDERS.flatMap((d) => fs.readdirSync(path.join(h.root, 'tests', d))
