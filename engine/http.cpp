@@ -274,7 +274,10 @@ void CurlHttp::setCaFile(const std::string& path) {
 
 std::shared_ptr<HttpRequest> CurlHttp::get(const std::string& url, const HttpOptions& options) {
   auto request = std::make_shared<CurlRequest>(*this, url, options);
-  if (!start()) {
+  if (!isHttpsUrl(url)) {  // refused before libcurl sees it, in the browser's words
+    request->abort("only https is allowed");
+    log_.warning("http: GET " + loggablePath(url) + " failed: only https is allowed");
+  } else if (!start()) {
     request->abort(api_ ? "no transfer set" : "no HTTP library");
   } else if (request->begin(*api_, multi_, ca_file_)) {
     active_.push_back(request.get());

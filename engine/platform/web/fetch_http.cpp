@@ -6,8 +6,6 @@
 #include <emscripten/fetch.h>
 
 #include <algorithm>
-#include <cctype>
-#include <cstring>
 #include <utility>
 
 #include "engine/http.h"
@@ -18,14 +16,6 @@
 namespace sorvane {
 
 namespace {
-
-bool hasScheme(const std::string& url, const char* scheme) {
-  const size_t n = std::strlen(scheme);
-  if (url.size() <= n || url[n] != ':') return false;
-  for (size_t i = 0; i < n; ++i)
-    if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
-  return true;
-}
 
 // The transfer's XMLHttpRequest ends without calling back again; emscripten_fetch_close alone
 // leaves it running and its late answer would reach a freed fetch.
@@ -245,7 +235,7 @@ FetchHttp::~FetchHttp() {
 
 std::shared_ptr<HttpRequest> FetchHttp::get(const std::string& url, const HttpOptions& options) {
   auto request = std::make_shared<FetchRequest>(*this, url, options);
-  if (!hasScheme(url, "https")) {
+  if (!isHttpsUrl(url)) {
     request->abort("only https is allowed");
     log_.warning("http: GET " + loggablePath(url) + " failed: only https is allowed");
     return request;

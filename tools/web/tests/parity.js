@@ -39,7 +39,7 @@ const ALLOWED = [
   },
   {
     why: 'a transfer that fails below HTTP: libcurl names the cause; the browser tells a page only that the network failed',
-    rewrite: [/^(warning: http: GET \S+ failed: )(?!HTTP \d|body too large|timed out|redirected|only https).*$/, '$1<network error>'],
+    rewrite: [/^(warning: http: GET \S+ failed: )(?!HTTP \d+$|body too large$|only https is allowed$).*$/, '$1<network error>'],
   },
   {
     why: 'a save that cannot be read is moved aside under a name with the time',
