@@ -30,7 +30,7 @@ double secondsSince(std::chrono::steady_clock::time_point t) {
 }
 }  // namespace
 
-int runHeadless(const AppOptions& o, WorldOptions wo, std::function<void()> after_first_frame) {
+int runHeadless(const AppOptions& o, WorldOptions wo) {
   ScriptParse parsed;
   if (!loadScript(o, parsed)) return 1;
   ComponentRegistry registry;
@@ -75,7 +75,6 @@ int runHeadless(const AppOptions& o, WorldOptions wo, std::function<void()> afte
           std::chrono::duration_cast<std::chrono::nanoseconds>(end.time_since_epoch()).count();
       frame_times.write(t);
     }
-    if (after_first_frame) std::exchange(after_first_frame, {})();
     // The next frame sees the downloads in flight ended, as in every build (download_hold.h).
     while (!g_stop && hold.holds(world.http().busy(), secondsSince(start))) {
       world.http().wait(10);
