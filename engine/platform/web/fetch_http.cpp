@@ -127,7 +127,7 @@ class FetchHttp : public Http {
   void wait(int) override {}  // the browser answers between frames; nothing may block one
   void setCaFile(const std::string&) override {}  // the browser's certificate store decides
   void preconnect(const std::string& url) override {
-    if (hasScheme(url, "https")) sorvane_fetch_preconnect(url.c_str());
+    if (isHttpsUrl(url)) sorvane_fetch_preconnect(url.c_str());
   }
 
   void forget(FetchRequest* request);
