@@ -155,3 +155,14 @@ message(STATUS "web: the page goes to ${SORVANE_SITE}")
 add_custom_target(sorvane_compressed ALL
   COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/web/compress_site.py ${SORVANE_SITE}
   DEPENDS sorvane sorvane_page)
+
+# The random-pick table built by this compiler and library, run under node by the browser tests
+# (tools/web/tests/random.test.js). Outside the site: it is not part of the page.
+add_executable(sorvane_random_check ${CMAKE_SOURCE_DIR}/tests/random/web_check.cpp)
+target_include_directories(sorvane_random_check PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+target_link_libraries(sorvane_random_check PRIVATE sorvane_engine)
+set_target_properties(sorvane_random_check PROPERTIES SUFFIX ".js"
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/checks)
+# One file, the module inside: this emscripten fetches a separate one with an API that newer
+# node versions have changed.
+target_link_options(sorvane_random_check PRIVATE ${SORVANE_WEB_FLAGS} -sENVIRONMENT=node -sSINGLE_FILE=1)

@@ -454,16 +454,6 @@ bool World::sendMessage(std::string_view object, std::string_view method, Messag
 
 // --- Facilities ---
 
-int World::randomRange(int min, int max_exclusive) {
-  if (max_exclusive <= min) return min;
-  std::uniform_int_distribution<int> d(min, max_exclusive - 1);
-  return d(rng_);
-}
-
-float World::randomValue() {
-  return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng_);
-}
-
 bool World::openURL(const std::string& url) {
   if (const std::string why = whyNotOpenable(url); !why.empty()) {
     log_->warning("open URL refused (" + why + "): \"" + withoutUserInfo(url) + "\"");

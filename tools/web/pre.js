@@ -1,15 +1,17 @@
 // Runs before the game starts (emitted ahead of emscripten's runtime): the page's query becomes the
 // command line, and the data folder is mounted on IndexedDB with the previous save read back
 // before main() runs.
-//   ?host=HOST:PORT  the master-data host     ?seed=N  ?ads=fill|nofill
+//   ?host=HOST:PORT  the master-data host     ?seed=N  ?ads=fill|nofill  ?verbose (every log line)
+//   ?scene=NAME  ?assets=DIR (a folder of the page's file system; tests add their own packages)
 //   ?script=NAME     a runner script from the assets ("Scripts/demo.script"), or a same-origin URL
 (function() {
   var q = new URLSearchParams(typeof location != 'undefined' ? location.search : '');
   var args = ['--assets', '/assets', '--data-dir', '/data'];
-  var flags = {host: '--master-data-host', seed: '--seed', ads: '--ads'};
+  var flags = {host: '--master-data-host', seed: '--seed', ads: '--ads', scene: '--scene', assets: '--assets'};
   Object.keys(flags).forEach(function(k) {
     if (q.get(k)) args.push(flags[k], q.get(k));
   });
+  if (q.has('verbose')) args.push('--verbose');
   // A script is an asset's name, or a same-origin URL ("/x.script", "./x.script", "http://...")
   // fetched before main() runs; another origin's is refused.
   var script = q.get('script'), url = null;

@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/http.h"
 #include "engine/log.h"
+#include "engine/platform/download_hold.h"
 #include "engine/platform/frame_timing.h"
 #include "engine/platform/sdl/event_pump.h"
 #include "engine/platform/sdl/frame_limiter.h"
@@ -181,6 +183,7 @@ void DesktopWindow::run(World& world, const std::function<bool()>& before_step) 
   // Frame times after the first few, in 0.1 ms bins, for the pacing line at the end.
   std::vector<int> bins(1000, 0);
   long measured = 0;
+  DownloadHold hold;
   m.showBlank(world);
   for (;;) {
     if (!m.pumpEvents(world)) break;
@@ -216,7 +219,16 @@ void DesktopWindow::run(World& world, const std::function<bool()>& before_step) 
                        std::to_string(m.events->outWidth()) + "x" +
                        std::to_string(m.events->outHeight()) + " px)");
     }
-    if (!m.paced) continue;
+    if (!m.paced) {
+      // Frames back to back on the virtual clock: the next waits for the downloads in flight, as
+      // headless and in the browser (download_hold.h).
+      while (hold.holds(world.http().busy(),
+                        std::chrono::duration<double>(Impl::Clock::now() - m.opened).count())) {
+        world.http().wait(10);
+        world.http().poll();
+      }
+      continue;
+    }
     m.setVsync(world.time().vSyncCount > 0);
     // A frame left on screen was not presented, so vertical sync did not pace it.
     if (!m.vsync || !timing.drawn) limiter.wait(world.time().targetFrameRate);

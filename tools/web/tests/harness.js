@@ -70,7 +70,7 @@ async function startDataServer(dataDir, extra = []) {
   const { line, child } = await startLine(devserver, ['--data-dir', dataDir, ...extra], 'the data server');
   const m = /^listening https:\/\/(\S+) ca=(\S+)$/.exec(line);
   if (!m) throw new Error('unexpected data server line: ' + line);
-  return { host: m[1], stop: () => stopChild(child) };
+  return { host: m[1], ca: m[2], stop: () => stopChild(child) };
 }
 
 // dir: the site folder (the build's by default); port: 0 takes a free one.
