@@ -6,7 +6,9 @@
 
 #include "app/app.h"
 #include "app/data_folder_lock.h"
+#include "app/local_server.h"
 #include "engine/curl_library.h"
+#include "engine/data_dir.h"
 #include "engine/http.h"
 
 int main(int argc, char** argv) {
@@ -18,9 +20,15 @@ int main(int argc, char** argv) {
   mallopt(M_MMAP_THRESHOLD, 1 << 20);
 #endif
   std::vector<std::string> args(argv + 1, argv + argc);
-  const ParsedOptions parsed = parseOptions(args);
+  ParsedOptions parsed = parseOptions(args);
   if (auto status = answerCommandLine(parsed.line, "sorvane", usage(), std::cout, std::cerr))
     return *status;
+#ifndef __EMSCRIPTEN__
+  // The config files, under the command line; help and refusals need none of them.
+  parsed = parseOptions(args, readConfigFiles(std::cerr), std::cerr);
+  if (auto status = answerCommandLine(parsed.line, "sorvane", usage(), std::cout, std::cerr))
+    return *status;
+#endif
   const AppOptions& o = *parsed.options;
   if (std::string why = checkOptions(o); !why.empty()) {
     std::cerr << "sorvane: " << why << "\n";
@@ -28,8 +36,12 @@ int main(int argc, char** argv) {
   }
   const std::string assets = findAssetsDir(o, argv[0]);
   WorldOptions wo = makeWorldOptions(o, assets);
-  DataFolderLock lock;  // held until the game ends
+  std::error_code ec;
+  makePrivateDirectories(wo.data_dir, ec);  // one that cannot be made is reported by the lock
+  DataFolderLock lock;                      // held until the game ends
   if (const int status = lockDataFolder(lock, wo.data_dir)) return status;
+  LocalServer local_server;  // stopped when the game ends, before the folder is let go
+  useLocalServer(o, programDir(argv[0]), wo, local_server);
 #ifdef __EMSCRIPTEN__
   // The browser's fetch carries the transfers (the world's default there).
   if (o.headless) return runHeadless(o, std::move(wo), [] {});
