@@ -7,9 +7,7 @@
 #include "app/app.h"
 #include "app/data_folder_lock.h"
 #include "app/local_server.h"
-#include "engine/curl_library.h"
 #include "engine/data_dir.h"
-#include "engine/http.h"
 
 int main(int argc, char** argv) {
   using namespace sorvane;
@@ -42,17 +40,6 @@ int main(int argc, char** argv) {
   if (const int status = lockDataFolder(lock, wo.data_dir)) return status;
   LocalServer local_server;  // stopped when the game ends, before the folder is let go
   useLocalServer(o, programDir(argv[0]), wo, local_server);
-#ifdef __EMSCRIPTEN__
-  // The browser's fetch carries the transfers (the world's default there).
-  if (o.headless) return runHeadless(o, std::move(wo), [] {});
-#else
-  // libcurl and its TLS libraries load on a thread of their own; the first transfer waits for them.
-  // Headless, they begin after the first frame: mapping them competes with the frame for the
-  // address space, and no transfer starts before the loading screen.
-  std::shared_ptr<CurlLibrary> curl = CurlLibrary::later();
-  wo.http_factory = [curl](Log& log) { return makeCurlHttp(log, curl); };
-  if (o.headless) return runHeadless(o, std::move(wo), [curl] { curl->begin(); });
-  curl->begin();
-#endif
+  if (o.headless) return runHeadless(o, std::move(wo));
   return runWindow(o, std::move(wo));
 }

@@ -47,7 +47,7 @@ endif()
 file(GLOB SORVANE_WEB_ENGINE CONFIGURE_DEPENDS
   engine/*.cpp engine/platform/*.cpp engine/platform/headless/*.cpp engine/platform/web/*.cpp)
 list(FILTER SORVANE_WEB_ENGINE EXCLUDE REGEX
-  "/engine/(http|curl_library|png_worker)\\.cpp$")
+  "/engine/(http|png_worker)\\.cpp$")
 # The window backend as the desktop builds it, less the parts the browser has its own of
 # (engine/platform/web: the window, its services, the fontconfig lookup, the frame pacing and the
 # offscreen screenshots): a file added to the backend is in both builds.
@@ -72,9 +72,9 @@ if(NOT SORVANE_COMMIT)
 endif()
 
 # The app layer as on the desktop (command line, headless loop), with the page's loop in place of
-# the window's (and of the window module's loader and the no-window stand-in).
+# the window's (and of the no-window stand-in).
 file(GLOB SORVANE_WEB_APP CONFIGURE_DEPENDS app/*.cpp)
-list(FILTER SORVANE_WEB_APP EXCLUDE REGEX "/app/(window_main|window_module|window_loader|no_window)\\.cpp$")
+list(FILTER SORVANE_WEB_APP EXCLUDE REGEX "/app/(window_main|no_window)\\.cpp$")
 set(SORVANE_SITE ${CMAKE_BINARY_DIR}/site)
 add_executable(sorvane ${SORVANE_WEB_APP})
 target_link_libraries(sorvane PRIVATE sorvane_game)
