@@ -1,8 +1,14 @@
+// The browser has no child processes: none of this is in the browser build.
+#ifndef __EMSCRIPTEN__
+
 #include "app/local_server.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,12 +18,6 @@
 #include <iostream>
 #include <thread>
 #include <vector>
-
-#ifndef __EMSCRIPTEN__
-#include <sys/mman.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#endif
 
 namespace sorvane {
 
@@ -69,19 +69,6 @@ std::string findPackagedServer(const std::string& program_dir) {
   }
   return "";
 }
-
-#ifdef __EMSCRIPTEN__
-
-LocalServer::~LocalServer() = default;
-bool LocalServer::start(const std::string&, const std::string&, bool, int, std::string&,
-                        std::string&, std::string& why) {
-  why = "no child processes in the browser";
-  return false;
-}
-void LocalServer::stop() {}
-void useLocalServer(const AppOptions&, const std::string&, WorldOptions&, LocalServer&) {}
-
-#else
 
 LocalServer::~LocalServer() {
   stop();
@@ -229,6 +216,6 @@ void useLocalServer(const AppOptions& o, const std::string& program_dir, WorldOp
     std::cerr << "sorvane: the local data server " << program << " is on " << host << "\n";
 }
 
-#endif
-
 }  // namespace sorvane
+
+#endif  // __EMSCRIPTEN__

@@ -6,8 +6,10 @@
 
 #include "app/app.h"
 #include "app/data_folder_lock.h"
-#include "app/local_server.h"
 #include "engine/data_dir.h"
+#ifndef __EMSCRIPTEN__
+#include "app/local_server.h"
+#endif
 
 int main(int argc, char** argv) {
   using namespace sorvane;
@@ -38,8 +40,10 @@ int main(int argc, char** argv) {
   makePrivateDirectories(wo.data_dir, ec);  // one that cannot be made is reported by the lock
   DataFolderLock lock;                      // held until the game ends
   if (const int status = lockDataFolder(lock, wo.data_dir)) return status;
+#ifndef __EMSCRIPTEN__
   LocalServer local_server;  // stopped when the game ends, before the folder is let go
   useLocalServer(o, programDir(argv[0]), wo, local_server);
+#endif
   if (o.headless) return runHeadless(o, std::move(wo));
   return runWindow(o, std::move(wo));
 }
