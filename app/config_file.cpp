@@ -69,14 +69,9 @@ std::vector<std::string> configFilePaths(const char* xdg_config_home, const char
   return paths;
 }
 
-std::vector<ConfigEntry> readConfigFile(const std::string& path, std::ostream& warnings) {
+std::vector<ConfigEntry> parseConfigText(const std::string& text, const std::string& path,
+                                         std::ostream& warnings) {
   std::vector<ConfigEntry> entries;
-  std::string text, why;
-  bool missing = false;
-  if (!readSmallFile(path, text, why, missing)) {
-    if (!missing) warnings << "sorvane: cannot read " << path << " (" << why << "); skipped\n";
-    return entries;
-  }
   std::istringstream lines(text);
   int number = 0;
   for (std::string line; std::getline(lines, line);) {
@@ -94,6 +89,16 @@ std::vector<ConfigEntry> readConfigFile(const std::string& path, std::ostream& w
     entries.push_back(std::move(entry));
   }
   return entries;
+}
+
+std::vector<ConfigEntry> readConfigFile(const std::string& path, std::ostream& warnings) {
+  std::string text, why;
+  bool missing = false;
+  if (!readSmallFile(path, text, why, missing)) {
+    if (!missing) warnings << "sorvane: cannot read " << path << " (" << why << "); skipped\n";
+    return {};
+  }
+  return parseConfigText(text, path, warnings);
 }
 
 std::vector<ConfigEntry> readConfigFiles(std::ostream& warnings) {

@@ -23,6 +23,10 @@ std::vector<std::string> configFilePaths(const char* xdg_config_home, const char
 // a key and its value are good is decided where they are applied (parseOptions).
 std::vector<ConfigEntry> readConfigFile(const std::string& path, std::ostream& warnings);
 
+// The entries of a file's text; path names it in the warnings.
+std::vector<ConfigEntry> parseConfigText(const std::string& text, const std::string& path,
+                                         std::ostream& warnings);
+
 // Every file of configFilePaths for this process's environment, lowest first.
 std::vector<ConfigEntry> readConfigFiles(std::ostream& warnings);
 

@@ -173,7 +173,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args,
     std::string arg, why;
     if (configArgument(e, rows, arg, why) && !arg.empty())
       why = parseCommandLine(rows, {arg}).error;
-    if (why.empty() && !scratch.ca_file.empty() && !std::ifstream(scratch.ca_file))
+    // Checked without opening it: a FIFO placed there must not hang the start.
+    if (why.empty() && !scratch.ca_file.empty() && ::access(scratch.ca_file.c_str(), R_OK) != 0)
       why = "cannot read " + scratch.ca_file;
     if (!why.empty()) {
       warnings << "sorvane: " << e.where << ": " << why << "; skipped\n";
