@@ -6,7 +6,6 @@
 
 #include "app/app.h"
 #include "app/data_folder_lock.h"
-#include "engine/data_dir.h"
 #ifndef __EMSCRIPTEN__
 #include "app/local_server.h"
 #endif
@@ -36,12 +35,10 @@ int main(int argc, char** argv) {
   }
   const std::string assets = findAssetsDir(o, argv[0]);
   WorldOptions wo = makeWorldOptions(o, assets);
-  std::error_code ec;
-  makePrivateDirectories(wo.data_dir, ec);  // one that cannot be made is reported by the lock
-  DataFolderLock lock;                      // held until the game ends
-  if (const int status = lockDataFolder(lock, wo.data_dir)) return status;
+  // Held, and locked, until the game ends.
+  if (const int status = lockDataFolder(wo.data_dir, !o.no_lock, wo.data_folder)) return status;
 #ifndef __EMSCRIPTEN__
-  LocalServer local_server;  // stopped when the game ends, before the folder is let go
+  LocalServer local_server;  // stopped when the game ends
   useLocalServer(o, programDir(argv[0]), wo, local_server);
 #endif
   if (o.headless) return runHeadless(o, std::move(wo));
