@@ -51,6 +51,7 @@ std::string noDisplay(VideoHold& video) {
 }  // namespace
 
 int runWindow(const AppOptions& o, WorldOptions wo) {
+  setDesktopAppId("org.sorvane.Sorvane");  // the desktop entry's name, and its StartupWMClass
   VideoHold video;
   if (const std::string why = noDisplay(video); !why.empty()) {
     std::cerr << "sorvane: no display to open a window on (" << why
@@ -66,6 +67,7 @@ int runWindow(const AppOptions& o, WorldOptions wo) {
   wopt.height = o.window_h;
   wopt.fullscreen = o.fullscreen;
   wopt.paced = !o.fixed_step;
+  wopt.icon_file = findWindowIcon(wo.assets_dir);
   std::string why;
   std::unique_ptr<DesktopWindow> window = DesktopWindow::open(wopt, why);
   if (!window) {

@@ -11,7 +11,7 @@ SORVANE_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev clang-format
   dpkg-dev lintian appstream desktop-file-utils nginx openssl curl iproute2
-  xvfb xauth libgl1-mesa-dri
+  xvfb xauth x11-utils libgl1-mesa-dri
   "$@"
 )
 

@@ -1,11 +1,13 @@
 #include "engine/platform/sdl/desktop_window.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -114,6 +116,12 @@ struct DesktopWindow::Impl {
   Log* log = nullptr;
 };
 
+void setDesktopAppId(const std::string& app_id) {
+  // SDL reads these when its video starts; there is no hint for them in SDL 2.26.
+  ::setenv("SDL_VIDEO_X11_WMCLASS", app_id.c_str(), 0);
+  ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", app_id.c_str(), 0);
+}
+
 DesktopWindow::DesktopWindow(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 DesktopWindow::~DesktopWindow() = default;
 
@@ -144,6 +152,12 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const WindowOptions& o, std::
   if (!m->window) {
     why = std::string("no window: ") + SDL_GetError();
     return nullptr;
+  }
+  if (!o.icon_file.empty()) {
+    if (SDL_Surface* icon = IMG_Load(o.icon_file.c_str())) {
+      SDL_SetWindowIcon(m->window, icon);
+      SDL_FreeSurface(icon);
+    }
   }
   // The accelerated renderer (OpenGL, or OpenGL ES): the one players draw with. A machine without
   // a graphics device gets Mesa's processor rasteriser behind the same calls. SDL_RENDER_DRIVER
