@@ -211,6 +211,17 @@ function copySite() {
   return dir;
 }
 
+// The build manifest of a site folder (tools/web/seal_site.py), and the name a file of the
+// build goes by there ("sorvane.wasm" is "sorvane.HASH.wasm").
+function buildManifest(dir = site) {
+  return JSON.parse(fs.readFileSync(path.join(dir, 'sorvane-build.json'), 'utf8'));
+}
+function built(name, dir = site) {
+  const got = buildManifest(dir).names[name];
+  if (!got) throw new Error(`${name} is not a file of the build in ${dir}`);
+  return got;
+}
+
 function saveFigures(name, values) {
   fs.mkdirSync(output, { recursive: true });
   fs.writeFileSync(path.join(output, name + '.json'), JSON.stringify(values, null, 2) + '\n');
@@ -218,5 +229,5 @@ function saveFigures(name, values) {
 
 module.exports = {
   withRig,
-  PHONE, Game, certificates, startDataServer, startSite, closedPort, launch, launchProfile, tempDir, copySite, saveFigures, site, root,
+  PHONE, Game, certificates, startDataServer, startSite, closedPort, launch, launchProfile, tempDir, copySite, saveFigures, buildManifest, built, site, root,
 };
