@@ -40,10 +40,8 @@ var Module = {
   },
 };
 
-var hadWorker = false;
 // A new build that an earlier start fetched takes over now, before this one gets far.
 if ('serviceWorker' in navigator) navigator.serviceWorker.getRegistration().then(function(reg) {
-  hadWorker = !!(reg && reg.active);
   if (!reg || !reg.waiting || !navigator.serviceWorker.controller) return;
   navigator.serviceWorker.addEventListener('controllerchange', function() { location.reload(); });
   reg.waiting.postMessage('take-over');
@@ -65,7 +63,7 @@ function watchWorker(reg) {
   }
   follow(reg.installing);
   reg.addEventListener('updatefound', function() { follow(reg.installing); });
-  if (hadWorker) reg.update().catch(function(e) { console.warn('offline copy: ' + e); });
+  if (reg.active) reg.update().catch(function(e) { console.warn('offline copy: ' + e); });
 }
 
 Module.canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });

@@ -24,8 +24,10 @@ async function matches(response, file) {
 // The file as the manifest lists it, from the browser's HTTP cache when the page has just fetched
 // it (so a first visit downloads each file once), else from the server; null when neither has it.
 async function fetchChecked(file) {
+  // The page is fetched as the player opened it, the folder, not as index.html.
+  const url = file === 'index.html' ? './' : file;
   for (const cache of ['force-cache', 'reload']) {
-    const response = await fetch(file, { cache }).catch(() => null);
+    const response = await fetch(url, { cache }).catch(() => null);
     if (await matches(response, file)) return response;
   }
   return null;
