@@ -66,21 +66,10 @@ const installed = (build) => (o) => o.active === 'activated' && o.caches.include
 
 test('the offline copy', async (t) => {
   await t.test('a first visit downloads each file of the build once', () => withSite(async ({ dir, site, browser }) => {
-    const page = await (await browser.newContext(h.PHONE)).newPage();
     const build = h.buildManifest(dir);
-    // As a player opens it: the folder, with no query (the query would be another page to cache).
-    const game = new h.Game(page);
-    await game.open(site.url);
-    await page.waitForFunction(() => Module.sorvaneAssets.state == 'ready', null, { timeout: 60000 });
-    await untilOffline(page, installed(build.build));
-    await game.wait(1);
-    const counts = {};
-    for (const r of site.requests) {
-      const file = r.split('?')[0].replace(/^\//, '') || 'index.html';
-      counts[file] = (counts[file] || 0) + 1;
-    }
-    const want = Object.fromEntries([...Object.keys(build.files), 'sw.js'].map((f) => [f, 1]));
-    assert.deepStrictEqual(counts, want);
+    const page = await h.firstVisit(await browser.newContext(h.PHONE), site.url, build);
+    const counts = h.countFiles(site.requests);
+    assert.deepStrictEqual(Object.fromEntries(Object.entries(counts).sort()), h.eachFileOnce(build));
     await page.close();
   }));
 

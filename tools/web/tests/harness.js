@@ -250,6 +250,34 @@ function newBuild(dir, edit = () => {}) {
   fs.rmSync(work, { recursive: true });
 }
 
+// A player's first visit to url (the build's folder, as they would open it, with no query): until
+// the later package is in and the service worker has installed the build whose manifest is
+// given. Returns the page.
+async function firstVisit(context, url, manifest) {
+  const page = await context.newPage();
+  await page.goto(url);
+  await page.waitForFunction((build) => window.Module && Module.sorvaneAssets &&
+    Module.sorvaneAssets.state == 'ready' && navigator.serviceWorker.getRegistration().then((r) =>
+      r && r.active && r.active.state == 'activated' && caches.has('sorvane-' + build)),
+  manifest.build, { timeout: 120000, polling: 200 });
+  await page.waitForTimeout(1000);  // anything fetched late (an icon) is fetched by now
+  return page;
+}
+
+// The number of times each file of a build was sent, from request paths relative to the build's
+// folder; what a first visit should give: each file of the manifest and sw.js once.
+function countFiles(paths) {
+  const counts = {};
+  for (const p of paths) {
+    const file = p.split('?')[0].replace(/^\//, '') || 'index.html';
+    counts[file] = (counts[file] || 0) + 1;
+  }
+  return counts;
+}
+function eachFileOnce(manifest) {
+  return Object.fromEntries([...Object.keys(manifest.files), 'sw.js'].sort().map((f) => [f, 1]));
+}
+
 function saveFigures(name, values) {
   fs.mkdirSync(output, { recursive: true });
   fs.writeFileSync(path.join(output, name + '.json'), JSON.stringify(values, null, 2) + '\n');
@@ -257,5 +285,5 @@ function saveFigures(name, values) {
 
 module.exports = {
   withRig,
-  PHONE, Game, certificates, startDataServer, startSite, closedPort, launch, launchProfile, tempDir, copySite, saveFigures, buildManifest, built, newBuild, site, root,
+  PHONE, Game, certificates, startDataServer, startSite, closedPort, launch, launchProfile, tempDir, copySite, saveFigures, buildManifest, built, newBuild, firstVisit, countFiles, eachFileOnce, site, root,
 };
