@@ -88,7 +88,7 @@ http {
   default_type application/octet-stream;
   log_format sorvane '\$request \$status "\$sent_http_content_type" "\$sent_http_content_encoding" "\$sent_http_access_control_allow_origin"';
   access_log $work/access.log sorvane;
-  log_format sent '\$status \$uri';
+  log_format sent '\$status \$uri \$body_bytes_sent';
   access_log $work/sent.log sent;
   client_body_temp_path $work/tmp/body;
   proxy_temp_path $work/tmp/proxy;
@@ -189,7 +189,7 @@ want = {name: 1 for name in [*json.load(open(sys.argv[2]))["files"], "sw.js"]}
 if dict(sent) != want:
     sys.exit("test_nginx: sent %s, want each of %s once" % (dict(sent), sorted(want)))
 PY
-  say "a first visit transferred each file of the browser build once ($(wc -l <"$work/sent.log") answers)"
+  say "a first visit transferred each file of the browser build once ($(wc -l <"$work/sent.log") answers, $(awk '{ n += $3 } END { print n }' "$work/sent.log") body bytes)"
 else
   say "no browser build in build/web/site: the first visit in Chromium is not checked"
 fi
