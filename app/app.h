@@ -2,7 +2,6 @@
 // settings with the command line over them, and the world options built from both.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "app/options.h"
@@ -16,9 +15,10 @@ std::string findAssetsDir(const AppOptions& o, const std::string& argv0);
 std::string defaultDataDir();
 WorldOptions makeWorldOptions(const AppOptions& o, const std::string& assets_dir);
 
-// after_first_frame runs once, when the first frame has been stepped.
-int runHeadless(const AppOptions& o, WorldOptions wo, std::function<void()> after_first_frame = {});
-int runWindow(const AppOptions& o, WorldOptions wo);  // the window backend, when built
+int runHeadless(const AppOptions& o, WorldOptions wo);
+// The window loop (app/window_main.cpp; the page's in the browser build, app/no_window.cpp
+// where SDL2 was not found).
+int runWindow(const AppOptions& o, WorldOptions wo);
 
 // The script named on the command line; false (with a message on stderr) when unreadable.
 bool readScript(const std::string& path, std::string& out);

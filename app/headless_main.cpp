@@ -24,7 +24,7 @@ void onSignal(int) {
 }
 }  // namespace
 
-int runHeadless(const AppOptions& o, WorldOptions wo, std::function<void()> after_first_frame) {
+int runHeadless(const AppOptions& o, WorldOptions wo) {
   ScriptParse parsed;
   if (!loadScript(o, parsed)) return 1;
   ComponentRegistry registry;
@@ -67,7 +67,6 @@ int runHeadless(const AppOptions& o, WorldOptions wo, std::function<void()> afte
           std::chrono::duration_cast<std::chrono::nanoseconds>(end.time_since_epoch()).count();
       frame_times.write(t);
     }
-    if (after_first_frame) std::exchange(after_first_frame, {})();
     // A download that a phone would finish must not time out on a fast machine.
     while (world.http().busy()) {
       auto spent = std::chrono::steady_clock::now() - begin;

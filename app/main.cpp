@@ -6,8 +6,6 @@
 
 #include "app/app.h"
 #include "app/data_folder_lock.h"
-#include "engine/curl_library.h"
-#include "engine/http.h"
 
 int main(int argc, char** argv) {
   using namespace sorvane;
@@ -28,19 +26,8 @@ int main(int argc, char** argv) {
   }
   const std::string assets = findAssetsDir(o, argv[0]);
   WorldOptions wo = makeWorldOptions(o, assets);
-  DataFolderLock lock;  // held until the game ends
-  if (const int status = lockDataFolder(lock, wo.data_dir)) return status;
-#ifdef __EMSCRIPTEN__
-  // The browser's fetch carries the transfers (the world's default there).
-  if (o.headless) return runHeadless(o, std::move(wo), [] {});
-#else
-  // libcurl and its TLS libraries load on a thread of their own; the first transfer waits for them.
-  // Headless, they begin after the first frame: mapping them competes with the frame for the
-  // address space, and no transfer starts before the loading screen.
-  std::shared_ptr<CurlLibrary> curl = CurlLibrary::later();
-  wo.http_factory = [curl](Log& log) { return makeCurlHttp(log, curl); };
-  if (o.headless) return runHeadless(o, std::move(wo), [curl] { curl->begin(); });
-  curl->begin();
-#endif
+  // Held, and locked, until the game ends.
+  if (const int status = lockDataFolder(wo.data_dir, !o.no_lock, wo.data_folder)) return status;
+  if (o.headless) return runHeadless(o, std::move(wo));
   return runWindow(o, std::move(wo));
 }

@@ -9,8 +9,9 @@
 #include "app/app.h"
 #include "app/frame_times.h"
 #include "app/register.h"
-#include "app/window_backend.h"
+#include "app/screenshot.h"
 #include "engine/platform/sdl/desktop_window.h"
+#include "engine/platform/sdl/offscreen.h"
 #include "engine/registry.h"
 #include "engine/script.h"
 
@@ -48,7 +49,7 @@ std::string noDisplay(VideoHold& video) {
 
 }  // namespace
 
-int runDesktopWindow(const AppOptions& o, WorldOptions wo) {
+int runWindow(const AppOptions& o, WorldOptions wo) {
   VideoHold video;
   if (const std::string why = noDisplay(video); !why.empty()) {
     std::cerr << "sorvane: no display to open a window on (" << why
@@ -104,6 +105,10 @@ int runDesktopWindow(const AppOptions& o, WorldOptions wo) {
   });
   world.quit();
   return exit_code;
+}
+
+std::string saveScreenshot(World& world, const std::string& dir, const std::string& name) {
+  return saveOffscreenScreenshot(world, dir, name);
 }
 
 }  // namespace sorvane

@@ -49,7 +49,7 @@ endif()
 file(GLOB SORVANE_WEB_ENGINE CONFIGURE_DEPENDS
   engine/*.cpp engine/platform/*.cpp engine/platform/headless/*.cpp engine/platform/web/*.cpp)
 list(FILTER SORVANE_WEB_ENGINE EXCLUDE REGEX
-  "/engine/(http|curl_library|png_worker)\\.cpp$")
+  "/engine/(http|png_worker)\\.cpp$")
 # The window backend as the desktop builds it, less the parts the browser has its own of
 # (engine/platform/web: the window, its services, the fontconfig lookup, the frame pacing and the
 # offscreen screenshots): a file added to the backend is in both builds.
@@ -74,9 +74,9 @@ if(NOT SORVANE_COMMIT)
 endif()
 
 # The app layer as on the desktop (command line, headless loop), with the page's loop in place of
-# the window's (and of the window module's loader and the no-window stand-in).
+# the window's (and of the no-window stand-in).
 file(GLOB SORVANE_WEB_APP CONFIGURE_DEPENDS app/*.cpp)
-list(FILTER SORVANE_WEB_APP EXCLUDE REGEX "/app/(window_main|window_module|window_loader|no_window)\\.cpp$")
+list(FILTER SORVANE_WEB_APP EXCLUDE REGEX "/app/(window_main|no_window)\\.cpp$")
 set(SORVANE_STAGE ${CMAKE_BINARY_DIR}/stage)
 set(SORVANE_SITE ${CMAKE_BINARY_DIR}/site)
 add_executable(sorvane ${SORVANE_WEB_APP})
@@ -85,7 +85,6 @@ target_compile_definitions(sorvane PRIVATE SORVANE_COMMIT="${SORVANE_COMMIT}")
 set_target_properties(sorvane PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${SORVANE_STAGE})
 
 set(SORVANE_WEB_PRE_JS ${CMAKE_SOURCE_DIR}/tools/web/pre.js)
-set(SORVANE_WEB_PAGE ${CMAKE_SOURCE_DIR}/tools/web/index.html)
 file(GLOB_RECURSE SORVANE_WEB_ASSETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 set(SORVANE_WEB_PACK ${CMAKE_BINARY_DIR}/pack)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)

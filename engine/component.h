@@ -33,7 +33,7 @@ class Component {
   virtual void onDestroy() {}
 
   // What the draw list looks for in every component of every object each frame, without the
-  // cost of a dynamic_cast (a string comparison when it fails, across the window module).
+  // cost of a dynamic_cast (a string comparison when it fails).
   virtual const Renderer* asRenderer() const { return nullptr; }
   virtual const CanvasGroup* asCanvasGroup() const { return nullptr; }
 

@@ -1,6 +1,6 @@
 // The libcurl backend of Http: one multi handle per world, one easy handle per transfer, all driven
-// from poll() on the caller's thread. libcurl is loaded at run time (engine/curl_library.h) and
-// waited for at the first transfer; without it every transfer fails as a network error would.
+// from poll() on the caller's thread. curl's global set-up runs at the first transfer; when it
+// fails, every transfer fails as a network error would.
 // Bodies asked for as pictures are decoded on a thread of their own (engine/png_worker.h).
 #include "engine/http.h"
 
@@ -8,8 +8,8 @@
 #include <chrono>
 #include <utility>
 
-#include "engine/curl_api.h"
-#include "engine/curl_library.h"
+#include <curl/curl.h>
+
 #include "engine/log.h"
 #include "engine/png_worker.h"
 #include "engine/texture.h"
@@ -51,7 +51,7 @@ class CurlRequest : public HttpRequest {
   void dispose() override;
 
   // false: ended at once with an error
-  bool begin(const CurlApi& api, CURLM* multi, const std::string& ca_file);
+  bool begin(CURLM* multi, const std::string& ca_file);
   // The transfer ended: results are final, or a picture's body goes to the worker first (true).
   bool finish(CURLcode code, PngWorker& pictures);
   bool decoded(const PngWorker& pictures);  // the picture is decoded: the transfer is done
@@ -64,7 +64,6 @@ class CurlRequest : public HttpRequest {
   void release();
 
   CurlHttp* owner_;
-  const CurlApi* api_ = nullptr;
   std::string url_;
   HttpOptions options_;
   CURL* easy_ = nullptr;
@@ -83,7 +82,7 @@ class CurlRequest : public HttpRequest {
 
 class CurlHttp : public Http {
  public:
-  CurlHttp(Log& log, std::shared_ptr<CurlLibrary> library);
+  explicit CurlHttp(Log& log) : log_(log) {}
   ~CurlHttp() override;
   CurlHttp(const CurlHttp&) = delete;
   CurlHttp& operator=(const CurlHttp&) = delete;
@@ -101,12 +100,11 @@ class CurlHttp : public Http {
   Log& log() { return log_; }
 
  private:
-  bool start();  // the library and the transfer set, at the first transfer; false without them
+  bool start();  // curl's set-up and the transfer set, at the first transfer; false without them
 
   Log& log_;
-  std::shared_ptr<CurlLibrary> library_;
-  const CurlApi* api_ = nullptr;
   bool started_ = false;
+  bool initialised_ = false;  // curl's global set-up, undone with the object
   CURLM* multi_ = nullptr;
   std::string ca_file_;
   std::vector<CurlRequest*> active_;    // in flight; owned by their callers
@@ -133,45 +131,44 @@ size_t CurlRequest::onWrite(char* data, size_t size, size_t count, void* self) {
   return n;
 }
 
-bool CurlRequest::begin(const CurlApi& api, CURLM* multi, const std::string& ca_file) {
-  api_ = &api;
-  easy_ = api.easy_init();
+bool CurlRequest::begin(CURLM* multi, const std::string& ca_file) {
+  easy_ = curl_easy_init();
   if (!easy_) {
     end("cannot create a transfer");
     return false;
   }
-  api.easy_setopt(easy_, CURLOPT_URL, url_.c_str());
-  api.easy_setopt(easy_, CURLOPT_PRIVATE, this);
-  api.easy_setopt(easy_, CURLOPT_ERRORBUFFER, curl_error_);
-  api.easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlRequest::onWrite);
-  api.easy_setopt(easy_, CURLOPT_WRITEDATA, this);
-  api.easy_setopt(easy_, CURLOPT_USERAGENT, "sorvane/" SORVANE_VERSION);
+  curl_easy_setopt(easy_, CURLOPT_URL, url_.c_str());
+  curl_easy_setopt(easy_, CURLOPT_PRIVATE, this);
+  curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, curl_error_);
+  curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlRequest::onWrite);
+  curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
+  curl_easy_setopt(easy_, CURLOPT_USERAGENT, "sorvane/" SORVANE_VERSION);
   // Every encoding this libcurl decodes, so a server's gzip reaches the game; the body cap counts
   // the decoded bytes.
-  api.easy_setopt(easy_, CURLOPT_ACCEPT_ENCODING, "");
-  api.easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
-  api.easy_setopt(easy_, CURLOPT_MAXREDIRS, kMaxRedirects);
-  // The scheme and trust settings must all take: the libcurl found at run time may be older than
-  // the one built against, and one that refuses them would fetch without them.
+  curl_easy_setopt(easy_, CURLOPT_ACCEPT_ENCODING, "");
+  curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, kMaxRedirects);
+  // The scheme and trust settings must all take: a libcurl that refuses one (built without TLS,
+  // say) would fetch without it.
   const bool safe =
-      api.easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "https") == CURLE_OK &&
+      curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "https") == CURLE_OK &&
       // A redirect never downgrades to plain http, whatever the first URL was allowed to be.
-      api.easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "https") == CURLE_OK &&
-      api.easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
-      api.easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
-      (ca_file.empty() || api.easy_setopt(easy_, CURLOPT_CAINFO, ca_file.c_str()) == CURLE_OK);
+      curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "https") == CURLE_OK &&
+      curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
+      curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
+      (ca_file.empty() || curl_easy_setopt(easy_, CURLOPT_CAINFO, ca_file.c_str()) == CURLE_OK);
   if (!safe) {
     end("the HTTP library refuses the scheme or trust settings");
     return false;
   }
   // Trust comes from the CA file alone, without the hashed certificate folder: curl then parses
   // the bundle once and keeps it for every later transfer, instead of once per connection.
-  api.easy_setopt(easy_, CURLOPT_CAPATH, nullptr);
+  curl_easy_setopt(easy_, CURLOPT_CAPATH, nullptr);
   // Refuses a declared length at once; the write callback catches bodies of unknown length.
-  api.easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options_.max_body));
-  if (options_.timeout_ms > 0) api.easy_setopt(easy_, CURLOPT_TIMEOUT_MS, options_.timeout_ms);
+  curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options_.max_body));
+  if (options_.timeout_ms > 0) curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, options_.timeout_ms);
 
-  if (api.multi_add_handle(multi, easy_) != CURLM_OK) {
+  if (curl_multi_add_handle(multi, easy_) != CURLM_OK) {
     end("cannot start the transfer");
     return false;
   }
@@ -180,12 +177,12 @@ bool CurlRequest::begin(const CurlApi& api, CURLM* multi, const std::string& ca_
 }
 
 bool CurlRequest::finish(CURLcode code, PngWorker& pictures) {
-  api_->easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status_);
+  curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status_);
   std::string error;
   if (too_large_ || code == CURLE_FILESIZE_EXCEEDED) {
     error = "body too large";
   } else if (code != CURLE_OK) {
-    error = curl_error_[0] ? curl_error_ : api_->easy_strerror(code);
+    error = curl_error_[0] ? curl_error_ : curl_easy_strerror(code);
   } else if (status_ >= 400) {
     error = "HTTP " + std::to_string(status_);
   }
@@ -235,26 +232,23 @@ void CurlRequest::end(const std::string& error) {
 
 void CurlRequest::release() {
   if (!easy_) return;
-  if (multi_) api_->multi_remove_handle(multi_, easy_);
-  api_->easy_cleanup(easy_);
+  if (multi_) curl_multi_remove_handle(multi_, easy_);
+  curl_easy_cleanup(easy_);
   easy_ = nullptr;
   multi_ = nullptr;
 }
 
-CurlHttp::CurlHttp(Log& log, std::shared_ptr<CurlLibrary> library)
-    : log_(log), library_(std::move(library)) {}
-
 bool CurlHttp::start() {
   if (started_) return multi_ != nullptr;
   started_ = true;
-  api_ = library_ ? library_->api() : nullptr;
-  if (!api_) {
-    log_.warning("http: libcurl cannot be loaded (" +
-                 (library_ ? library_->error() : std::string("none given")) +
+  // Counted by curl, so each world may set it up and undo it; thread-safe since 7.84.
+  if (const CURLcode code = curl_global_init(CURL_GLOBAL_DEFAULT); code != CURLE_OK) {
+    log_.warning(std::string("http: libcurl cannot be set up (") + curl_easy_strerror(code) +
                  "); every transfer fails");
     return false;
   }
-  multi_ = api_->multi_init();
+  initialised_ = true;
+  multi_ = curl_multi_init();
   if (!multi_) log_.warning("http: cannot create the transfer set");
   return multi_ != nullptr;
 }
@@ -269,7 +263,8 @@ CurlHttp::~CurlHttp() {
     request->detach();
     request->abort("aborted");
   }
-  if (multi_) api_->multi_cleanup(multi_);
+  if (multi_) curl_multi_cleanup(multi_);
+  if (initialised_) curl_global_cleanup();
 }
 
 void CurlHttp::setCaFile(const std::string& path) {
@@ -277,16 +272,16 @@ void CurlHttp::setCaFile(const std::string& path) {
   // The transfer set keeps the CA file it parsed (by name); an idle set is made anew so that the
   // file is read again, even under the same name.
   if (!active_.empty() || !multi_) return;
-  api_->multi_cleanup(multi_);
-  multi_ = api_->multi_init();
+  curl_multi_cleanup(multi_);
+  multi_ = curl_multi_init();
   if (!multi_) log_.warning("http: cannot create the transfer set");
 }
 
 std::shared_ptr<HttpRequest> CurlHttp::get(const std::string& url, const HttpOptions& options) {
   auto request = std::make_shared<CurlRequest>(*this, url, options);
   if (!start()) {
-    request->abort(api_ ? "no transfer set" : "no HTTP library");
-  } else if (request->begin(*api_, multi_, ca_file_)) {
+    request->abort(initialised_ ? "no transfer set" : "no HTTP library");
+  } else if (request->begin(multi_, ca_file_)) {
     active_.push_back(request.get());
   } else {
     log_.warning("http: GET " + loggableUrl(url) + " failed: " + request->error());
@@ -306,12 +301,12 @@ void CurlHttp::poll() {
                   decoding_.end());
   if (active_.empty()) return;
   int running = 0;
-  api_->multi_perform(multi_, &running);
+  curl_multi_perform(multi_, &running);
   int left = 0;
-  while (CURLMsg* message = api_->multi_info_read(multi_, &left)) {
+  while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
     if (message->msg != CURLMSG_DONE) continue;
     CurlRequest* request = nullptr;
-    api_->easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &request);
+    curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &request);
     if (!request) continue;
     const CURLcode code = message->data.result;  // read before finish() frees the message's handle
     forget(request);
@@ -322,7 +317,7 @@ void CurlHttp::poll() {
 void CurlHttp::wait(int max_ms) {
   if (max_ms <= 0) return;
   if (decoding_.empty()) {
-    if (!active_.empty()) api_->multi_poll(multi_, nullptr, 0, max_ms, nullptr);
+    if (!active_.empty()) curl_multi_poll(multi_, nullptr, 0, max_ms, nullptr);
     return;
   }
   if (active_.empty()) {
@@ -333,19 +328,15 @@ void CurlHttp::wait(int max_ms) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(max_ms);
   while (!pictures_.waitAny(0) && std::chrono::steady_clock::now() < end) {
     int ready = 0;
-    api_->multi_poll(multi_, nullptr, 0, 1, &ready);
+    curl_multi_poll(multi_, nullptr, 0, 1, &ready);
     if (ready > 0) return;
   }
 }
 
 }  // namespace
 
-std::unique_ptr<Http> makeCurlHttp(Log& log, std::shared_ptr<CurlLibrary> library) {
-  return std::make_unique<CurlHttp>(log, std::move(library));
-}
-
 std::unique_ptr<Http> makeCurlHttp(Log& log) {
-  return makeCurlHttp(log, CurlLibrary::startLoading());
+  return std::make_unique<CurlHttp>(log);
 }
 
 }  // namespace sorvane

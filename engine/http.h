@@ -10,7 +10,6 @@
 
 namespace sorvane {
 
-class CurlLibrary;
 class DecodePool;
 class Log;
 struct Texture;
@@ -53,8 +52,6 @@ class Http {
   virtual void useDecodePool(std::shared_ptr<DecodePool> pool) { (void)pool; }
 };
 
-// library: a libcurl already loading (CurlLibrary::startLoading); without one, loading starts here.
-std::unique_ptr<Http> makeCurlHttp(Log& log, std::shared_ptr<CurlLibrary> library);
 std::unique_ptr<Http> makeCurlHttp(Log& log);
 #ifdef __EMSCRIPTEN__
 std::unique_ptr<Http> makeFetchHttp(Log& log);  // emscripten_fetch; engine/platform/web

@@ -106,7 +106,7 @@ for f in /usr/games/sorvane /usr/bin/sorvane-devserver /usr/share/sorvane/Scenes
   /usr/share/metainfo/org.sorvane.Sorvane.metainfo.xml \
   /usr/share/icons/hicolor/64x64/apps/sorvane.png /usr/share/icons/hicolor/128x128/apps/sorvane.png \
   /usr/share/icons/hicolor/256x256/apps/sorvane.png /usr/share/man/man6/sorvane.6.gz \
-  /usr/share/man/man1/sorvane-devserver.1.gz /usr/lib/games/sorvane/sorvane-window.so \
+  /usr/share/man/man1/sorvane-devserver.1.gz \
   /usr/share/doc/sorvane/copyright /usr/share/doc/sorvane-data/copyright \
   /usr/share/doc/sorvane-devserver/copyright; do
   [ -e "$f" ] || fail "missing $f"
@@ -117,7 +117,7 @@ appstreamcli validate --no-net /usr/share/metainfo/org.sorvane.Sorvane.metainfo.
 
 # --- every library the binaries load directly comes from a package in Depends ------------------
 depends_of() { dpkg-query -W -f='${Depends}' "$1" | tr ',' '\n' | sed 's/^ *//; s/[ (].*//'; }
-for bin in /usr/games/sorvane /usr/bin/sorvane-devserver /usr/lib/games/sorvane/sorvane-window.so; do
+for bin in /usr/games/sorvane /usr/bin/sorvane-devserver; do
   owner=$(dpkg -S "$bin" | cut -d: -f1)
   depends=$(depends_of "$owner")
   for soname in $(readelf -d "$bin" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
@@ -131,8 +131,7 @@ for bin in /usr/games/sorvane /usr/bin/sorvane-devserver /usr/lib/games/sorvane/
     grep -qx "$pkg" <<<"$depends" || fail "$bin needs $soname from $pkg, which $owner's Depends does not list"
   done
 done
-# libcurl is loaded at run time, so no binary names it; both programs read the data package.
-grep -qx libcurl4 <<<"$(depends_of sorvane)" || fail "sorvane's Depends does not list libcurl4"
+# Both programs read the data package.
 for p in sorvane sorvane-devserver; do
   grep -qx sorvane-data <<<"$(depends_of $p)" || fail "$p's Depends does not list sorvane-data"
 done
@@ -146,12 +145,12 @@ for prog in /usr/games/sorvane /usr/bin/sorvane-devserver; do
   [ "$rc" -eq 2 ] && [ "$(wc -l <"$work/refusal")" -eq 1 ] || fail "$prog --no-such-flag: exit $rc"
 done
 
-# --- the installed window module loads from /usr/lib/games/sorvane (a screenshot needs it) ------
+# --- the installed game draws a screenshot with its renderer -------------------------------------
 printf 'frames 2\nscreenshot installed\n' |
   /usr/games/sorvane --headless --script - --data-dir "$work/shot" --screenshot-dir "$work" \
     >"$work/shot.out" 2>"$work/shot.err" || { tail -n 5 "$work/shot.err" >&2; fail "screenshot"; }
 [ -s "$work/installed.png" ] || { tail -n 5 "$work/shot.err" >&2; fail "the installed game took no screenshot"; }
-say "the installed game loads its window module"
+say "the installed game takes a screenshot"
 
 # --- the installed game plays the demo against the installed data server ------------------------
 /usr/bin/sorvane-devserver --port 0 --data-dir "$work/server" >"$work/server.out" 2>"$work/server.err" &
