@@ -146,7 +146,8 @@ class Game {
   }
 
   async open(url) {
-    await this.page.goto(url);
+    // Not until 'load': a page that finds a new build waiting reloads itself into it first.
+    await this.page.goto(url, { waitUntil: 'commit' });
     await this.page.waitForFunction(() => window.Module && Module.sorvane && Module.sorvaneFirstFrame > 0,
       null, { timeout: 60000 });
   }
