@@ -25,6 +25,7 @@ struct OffscreenRenderer::Impl {
   SDL_Renderer* renderer = nullptr;
   std::unique_ptr<FrameRenderer> frame;
   Toast toast;
+  bool keep_frame = false;
 };
 
 OffscreenRenderer::OffscreenRenderer() : impl_(std::make_unique<Impl>()) {}
@@ -47,6 +48,7 @@ std::shared_ptr<Texture> OffscreenRenderer::render(World& world, int width, int 
     m.renderer = SDL_CreateSoftwareRenderer(m.surface);
     if (!m.renderer) return fail(std::string("no software renderer: ") + SDL_GetError());
     m.frame = std::make_unique<FrameRenderer>(m.renderer);
+    m.frame->keepFrame(m.keep_frame);
   }
   m.frame->render(world, fitGameArea(width, height), m.toast);
   auto tex = std::make_shared<Texture>();
@@ -59,6 +61,11 @@ std::shared_ptr<Texture> OffscreenRenderer::render(World& world, int width, int 
   // The frame is opaque; blending leaves the surface's own alpha channel meaningless.
   for (size_t i = 3; i < tex->rgba.size(); i += 4) tex->rgba[i] = 255;
   return tex;
+}
+
+void OffscreenRenderer::keepFrame(bool on) {
+  impl_->keep_frame = on;
+  if (impl_->frame) impl_->frame->keepFrame(on);
 }
 
 void OffscreenRenderer::setToast(std::string text, float alpha) {
