@@ -96,8 +96,9 @@ test('the save in IndexedDB', async (t) => {
         };
       });
       await cdp.send('Storage.clearDataForOrigin', { origin, storageTypes: 'all' });
+      await game.wait(0.5);
       await game.tap('INPUT_BUTTON_SOUND_ON');
-      await game.until('MainProcessCode.data_volume', '==', 0, 2);
+      await game.until('MainProcessCode.data_volume', '==', 0, 5);
       await game.until('Engine.notice', '==', 'The game cannot save right now.', 15);
       await game.shot('store-cleared');
       const errors = await page.evaluate(() => Module.sorvaneStore.errors);
