@@ -53,10 +53,20 @@ World::World(const ComponentRegistry& registry, Platform& platform, WorldOptions
 // The player hears of a save set aside or refused on screen, not only in the log.
 void World::passOnStoreNotice() {
   std::string text = store_->takeNotice();
-  if (text.empty()) return;
+  if (!text.empty()) showNotice(std::move(text));
+}
+
+void World::showNotice(std::string text) {
   log_->info("notice: " + text);
   platform_.showNotice(text);
   notice_ = std::move(text);
+}
+
+void World::withdrawNotice(const std::string& text) {
+  if (notice_ != text) return;
+  log_->info("notice withdrawn: " + text);
+  platform_.hideNotice(text);
+  notice_.clear();
 }
 
 World::~World() {

@@ -103,6 +103,10 @@ class World {
   const Time& time() const { return time_; }
   Input& input() { return input_; }
   Log& log() const { return *log_; }
+  // A line for the player about their save ("Engine.notice"), and its withdrawal once it no
+  // longer holds (a save that failed has gone through since).
+  void showNotice(std::string text);
+  void withdrawNotice(const std::string& text);
   KeyValueStore& store() { return *store_; }
   Resources& resources() const { return *resources_; }
   // The one pool of decode workers: pictures read ahead, downloaded pictures, templates parsed

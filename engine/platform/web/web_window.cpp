@@ -255,7 +255,7 @@ void WebWindow::attach(World& world) {
   if (!impl_->frame->fontsReady())
     world.log().warning("web: no font in /fonts; texts are not drawn");
   if (!world.store().path().empty())
-    impl_->store = std::make_unique<StoreSync>(world.store().path());
+    impl_->store = std::make_unique<StoreSync>(world.store().path(), world);
 }
 
 void WebWindow::start(World& world, std::function<bool()> before_step,
