@@ -19,6 +19,7 @@
 #include "engine/data_folder.h"
 #include "engine/log.h"
 #include "engine/store.h"
+#include "support/command.h"
 #include "support/test_world.h"
 
 namespace fs = std::filesystem;
@@ -28,10 +29,7 @@ namespace {
 
 using Values = std::map<std::string, std::variant<int, float>, std::less<>>;
 
-struct Exit {
-  int status = -1;
-  std::string err;
-};
+using test::Exit;
 
 // The game run headless on data_dir; as_player runs it as an ordinary user (nobody, when the
 // tests run as root, who would ignore the folder's modes).
@@ -43,15 +41,7 @@ Exit headless(const std::string& data_dir, const std::string& script, const std:
                               test::shippedAssets() + " --master-data-host 127.0.0.1:9" +
                               " --data-dir " + data_dir + " --script " + script + " " + flags +
                               " 2>&1 >/dev/null";
-  Exit r;
-  std::FILE* p = ::popen(command.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  size_t n = 0;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.err.append(buf, n);
-  const int status = ::pclose(p);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return test::runCommand(command);
 }
 
 std::string playScript() {

@@ -8,15 +8,13 @@
 #include <string>
 
 #include "engine/script.h"
+#include "support/command.h"
 #include "support/test_world.h"
 
 namespace sorvane {
 namespace {
 
-struct Exit {
-  int status = -1;
-  std::string err;
-};
+using test::Exit;
 
 // The game headless on the script `script` names (a file, or "-" for the file `input` as its
 // standard input).
@@ -25,15 +23,7 @@ Exit run(const std::string& script, const std::string& input = "") {
                               test::fixtureAssets() + " --scene Scenes/Test --data-dir " +
                               test::tempDir("script-size-data") + " --script " + script +
                               (input.empty() ? "" : " < " + input) + " 2>&1 >/dev/null";
-  Exit r;
-  std::FILE* p = ::popen(command.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  size_t n = 0;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.err.append(buf, n);
-  const int status = ::pclose(p);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return test::runCommand(command);
 }
 
 // A script of `bytes` bytes: one frame, then comment lines.

@@ -6,30 +6,7 @@ const test = require('node:test');
 const assert = require('node:assert');
 const h = require('./harness');
 
-// The offline copy's state as the page sees it: the worker's and the caches' names.
-function offline(page) {
-  return page.evaluate(async () => {
-    const reg = await navigator.serviceWorker.getRegistration();
-    return {
-      controlled: !!navigator.serviceWorker.controller,
-      active: reg && reg.active ? reg.active.state : null,
-      waiting: !!(reg && reg.waiting),
-      caches: await caches.keys(),
-      next: !!document.querySelector('meta[name="build"][content="next"]'),
-    };
-  }).catch((e) => ({ error: e.message }));  // the page may be reloading
-}
-
-async function untilOffline(page, want, seconds = 60) {
-  const end = Date.now() + seconds * 1000;
-  let now;
-  for (;;) {
-    now = await offline(page);
-    if (want(now)) return now;
-    if (Date.now() > end) throw new Error('offline copy still ' + JSON.stringify(now));
-    await page.waitForTimeout(100);
-  }
-}
+const { offline, untilOffline } = h;
 
 // Until the workers see no page of the site: a closed page lingers a little. A worker that is
 // stopped does not answer; every running one sees the same pages.

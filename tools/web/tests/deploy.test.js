@@ -8,28 +8,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const h = require('./harness');
 
-// The worker's state and its caches as the page sees them.
-function offline(page) {
-  return page.evaluate(async () => {
-    const reg = await navigator.serviceWorker.getRegistration();
-    return {
-      active: reg && reg.active ? reg.active.state : null,
-      waiting: !!(reg && reg.waiting),
-      caches: await caches.keys(),
-      next: !!document.querySelector('meta[name="build"][content="next"]'),
-    };
-  }).catch((e) => ({ error: e.message }));  // the page may be reloading
-}
-
-async function untilOffline(page, want, seconds = 60) {
-  const end = Date.now() + seconds * 1000;
-  for (;;) {
-    const now = await offline(page);
-    if (want(now)) return now;
-    if (Date.now() > end) throw new Error('offline copy still ' + JSON.stringify(now));
-    await page.waitForTimeout(100);
-  }
-}
+const { offline, untilOffline } = h;
 
 function lookForUpdate(page) {
   return page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()))

@@ -279,6 +279,31 @@ function eachFileOnce(manifest) {
   return Object.fromEntries([...Object.keys(manifest.files), 'sw.js'].sort().map((f) => [f, 1]));
 }
 
+// The offline copy's state as the page sees it: the worker's and the caches' names.
+function offline(page) {
+  return page.evaluate(async () => {
+    const reg = await navigator.serviceWorker.getRegistration();
+    return {
+      controlled: !!navigator.serviceWorker.controller,
+      active: reg && reg.active ? reg.active.state : null,
+      waiting: !!(reg && reg.waiting),
+      caches: await caches.keys(),
+      next: !!document.querySelector('meta[name="build"][content="next"]'),
+    };
+  }).catch((e) => ({ error: e.message }));  // the page may be reloading
+}
+
+async function untilOffline(page, want, seconds = 60) {
+  const end = Date.now() + seconds * 1000;
+  let now;
+  for (;;) {
+    now = await offline(page);
+    if (want(now)) return now;
+    if (Date.now() > end) throw new Error('offline copy still ' + JSON.stringify(now));
+    await page.waitForTimeout(100);
+  }
+}
+
 function saveFigures(name, values) {
   fs.mkdirSync(output, { recursive: true });
   fs.writeFileSync(path.join(output, name + '.json'), JSON.stringify(values, null, 2) + '\n');
@@ -287,5 +312,5 @@ function saveFigures(name, values) {
 module.exports = {
   withRig,
   PHONE, Game, certificates, startDataServer, startSite, closedPort, chromiumPath, launch, launchProfile, tempDir,
-  copySite, saveFigures, buildManifest, built, newBuild, firstVisit, countFiles, eachFileOnce, site, root,
+  copySite, offline, untilOffline, saveFigures, buildManifest, built, newBuild, firstVisit, countFiles, eachFileOnce, site, root,
 };
