@@ -20,8 +20,12 @@ using frame::textBounds;
 using frame::toAlign;
 using frame::toSdl;
 
-FrameRenderer::FrameRenderer(SDL_Renderer* renderer)
-    : renderer_(renderer), texts_(renderer, fonts_), images_(renderer), batch_(renderer) {}
+FrameRenderer::FrameRenderer(SDL_Renderer* renderer, const std::vector<std::string>& font_files)
+    : renderer_(renderer),
+      fonts_(font_files),
+      texts_(renderer, fonts_),
+      images_(renderer),
+      batch_(renderer) {}
 
 void FrameRenderer::render(World& world, GameArea area, const Toast& toast) {
   prepare(world, area, toast);
