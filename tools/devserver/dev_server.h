@@ -26,7 +26,7 @@ struct DevServerOptions {
   int port = 0;             // 0: a free port
   std::string data_dir;     // certificates; empty: $XDG_DATA_HOME/sorvane-devserver or
                             // ~/.local/share/sorvane-devserver
-  std::string assets_dir;   // empty: the source tree's assets
+  std::string assets_dir;   // the game's assets folder (required)
   std::string master_data;  // empty: <assets_dir>/Server/hx-json-bucket/app_master/sorvane.json
   Fault fault;              // default: none
   std::function<void(const std::string&)> log;  // one line per call, from any thread; empty: stderr
