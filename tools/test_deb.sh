@@ -27,8 +27,16 @@ version=$(dpkg-parsechangelog -S Version)
 source_dir=$(bash tools/deb_source_tree.sh "$build")
 (cd "$build" && dpkg-source -b "$(basename "$source_dir")" >"$build/source.log" 2>&1) ||
   { cat "$build/source.log" >&2; fail "dpkg-source -b"; }
-say "building the packages (log: $build/build.log)"
-(cd "$source_dir" && dpkg-buildpackage -us -uc -b -Jauto >"$build/build.log" 2>&1) ||
+# The build and its tests need no network: where it may have a network namespace of its own, it
+# runs in one that has only the loopback.
+offline=()
+if command -v ip >/dev/null && unshare -n true 2>/dev/null; then
+  offline=(unshare -n sh -c 'ip link set lo up && exec "$@"' offline)
+  say "building the packages with no network (log: $build/build.log)"
+else
+  say "building the packages (log: $build/build.log; no network namespace to build offline in)"
+fi
+(cd "$source_dir" && "${offline[@]}" dpkg-buildpackage -us -uc -b -Jauto >"$build/build.log" 2>&1) ||
   { tail -n 40 "$build/build.log" >&2; fail "dpkg-buildpackage"; }
 debs=()
 for p in "${packages[@]}"; do
