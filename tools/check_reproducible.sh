@@ -9,6 +9,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-build/reproducible}
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
 say() { echo "check_reproducible: $*"; }
 parallel=$(grep -o 'parallel=[0-9]*' <<<"${DEB_BUILD_OPTIONS:-}" || true)
 
