@@ -2,6 +2,7 @@
 # Builds the Debian source package and, with dpkg-buildpackage, the three binary packages
 # (sorvane, sorvane-data, sorvane-devserver) from a clean copy of the tree, runs lintian on the
 # source and on each package (no errors, no warnings) and appstreamcli on the AppStream data,
+# builds them once more elsewhere and compares (tools/check_reproducible.sh --against),
 # checks their Depends against the libraries the binaries load, installs them with dpkg (apt-get -f
 # install for anything missing), runs the demo script with the installed game against the
 # installed data server, and removes the packages again. Exits non-zero on any failure. Needs root
@@ -54,6 +55,9 @@ appstreamcli validate --no-net packaging/org.sorvane.Sorvane.metainfo.xml >"$bui
   { cat "$build/appstream.log" >&2; fail "appstreamcli validate"; }
 grep -Eq "^[WE]:" "$build/appstream.log" && { cat "$build/appstream.log" >&2; fail "appstreamcli warned"; }
 say "lintian (source and packages) and appstreamcli are clean"
+
+# --- the packages repeat: one more build, elsewhere, gives the same bytes ------------------------
+bash tools/check_reproducible.sh --against "$build" "$build-reproducible" | sed 's/^/test_deb: /'
 
 # --- install, one run at a time (dpkg's database is the machine's) ------------------------------
 # The marker says an earlier run of this script installed the package, so a left-over install of
