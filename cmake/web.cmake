@@ -78,7 +78,7 @@ list(FILTER SORVANE_WEB_APP EXCLUDE REGEX "/app/(window_main|no_window)\\.cpp$")
 set(SORVANE_SITE ${CMAKE_BINARY_DIR}/site)
 add_executable(sorvane ${SORVANE_WEB_APP})
 target_link_libraries(sorvane PRIVATE sorvane_game)
-target_compile_definitions(sorvane PRIVATE SORVANE_COMMIT="${SORVANE_COMMIT}")
+target_compile_definitions(sorvane PRIVATE SORVANE_COMMIT="${SORVANE_COMMIT}" SORVANE_FALLBACK_ASSETS="/assets")
 set_target_properties(sorvane PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${SORVANE_SITE})
 
 set(SORVANE_WEB_PRE_JS ${CMAKE_SOURCE_DIR}/tools/web/pre.js)
