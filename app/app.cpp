@@ -64,18 +64,28 @@ WorldOptions makeWorldOptions(const AppOptions& o, const std::string& assets_dir
 }
 
 bool readScript(const std::string& path, std::string& out) {
-  std::stringstream ss;
-  if (path == "-") {
-    ss << std::cin.rdbuf();
-  } else {
-    std::ifstream in(path);
-    if (!in) {
+  std::ifstream file;
+  if (path != "-") {
+    file.open(path, std::ios::binary);
+    if (!file) {
       std::cerr << "sorvane: --script: cannot read " << path << "\n";
       return false;
     }
-    ss << in.rdbuf();
   }
-  out = ss.str();
+  std::istream& in = path == "-" ? std::cin : file;
+  // One byte past the cap is read, never the rest: a stream may not end at all.
+  out.assign(kMaxScriptBytes + 1, '\0');
+  in.read(out.data(), static_cast<std::streamsize>(out.size()));
+  out.resize(static_cast<size_t>(in.gcount()));
+  if (in.bad()) {
+    std::cerr << "sorvane: --script: cannot read " << path << "\n";
+    return false;
+  }
+  if (out.size() > kMaxScriptBytes) {
+    std::cerr << "sorvane: --script: " << (path == "-" ? "standard input" : path)
+              << " is larger than the " << (kMaxScriptBytes >> 20) << " MiB a script may be\n";
+    return false;
+  }
   return true;
 }
 

@@ -26,8 +26,8 @@ int main(int argc, char** argv) {
   }
   const std::string assets = findAssetsDir(o, argv[0]);
   WorldOptions wo = makeWorldOptions(o, assets);
-  DataFolderLock lock;  // held until the game ends
-  if (const int status = lockDataFolder(lock, wo.data_dir)) return status;
+  // Held, and locked, until the game ends.
+  if (const int status = lockDataFolder(wo.data_dir, !o.no_lock, wo.data_folder)) return status;
   if (o.headless) return runHeadless(o, std::move(wo));
   return runWindow(o, std::move(wo));
 }

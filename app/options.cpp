@@ -34,6 +34,10 @@ std::vector<Flag> flags(AppOptions& o) {
       {"--data-dir", "DIR",
        "save data and analytics (default: $XDG_DATA_HOME/sorvane or ~/.local/share/sorvane)",
        [&o](const std::string& v) { return take(o.data_dir, v); }},
+      {"--no-lock", nullptr,
+       "play even when the data folder cannot be locked; another copy of the game on it may "
+       "then cost progress (default: stop with status 2)",
+       [&o](const std::string&) { return on(o.no_lock); }},
       {"--seed", "N", "random seed (default: 1)",
        [&o](const std::string& v) {
          long long n;

@@ -16,6 +16,7 @@ struct AppOptions {
   std::string assets_dir;  // default: next to the executable, then the source tree
   std::string scene = "Scenes/Main";
   std::string data_dir;  // default: $XDG_DATA_HOME/sorvane or ~/.local/share/sorvane
+  bool no_lock = false;  // play on a data folder that cannot be locked
   uint64_t seed = 1;
   std::string screenshot_dir = ".";
   std::string log_file;

@@ -7,15 +7,20 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <filesystem>
 
+#include "engine/data_folder.h"
 #include "engine/log.h"
 
 namespace sorvane {
 
+Analytics::Analytics(std::shared_ptr<DataFolder> folder, std::string file, Log& log)
+    : folder_(std::move(folder)), file_(std::move(file)), log_(log) {
+  if (folder_) path_ = folder_->file(file_);
+}
+
 void Analytics::event(const std::string& source, const std::string& name, const Value& values) {
   ++count_;
-  if (path_.empty()) return;
+  if (!folder_) return;
   Value line = Value::object();
   const auto now = std::chrono::system_clock::now().time_since_epoch();
   line.set("time",
@@ -24,12 +29,14 @@ void Analytics::event(const std::string& source, const std::string& name, const 
   line.set("source", source);
   line.set("event", name);
   line.set("values", values);
-  std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ec);
   // Appended to only when it is a plain file of its own: never through a symlink, never blocked
-  // on a FIFO.
-  const int fd = ::open(path_.c_str(),
-                        O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+  // on a FIFO; and only in the folder the game started with.
+  if (folder_->fd() < 0) errno = folder_->error();
+  const int fd =
+      folder_->fd() < 0
+          ? -1
+          : ::openat(folder_->fd(), file_.c_str(),
+                     O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
   struct stat st {};
   const bool regular = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   if (!regular) {

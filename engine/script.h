@@ -36,6 +36,10 @@ struct ScriptParse {
   std::string error;
 };
 
+// The largest script a runner takes (the browser's page holds its own to the same): a script is
+// a few hundred lines, and one past this is a mistake or an attack on the memory.
+constexpr size_t kMaxScriptBytes = size_t{1} << 20;
+
 ScriptParse parseScript(const std::string& text);
 std::optional<ScriptCommand> parseScriptLine(const std::string& line, int number,
                                              std::string& error);

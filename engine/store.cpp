@@ -1,5 +1,6 @@
 #include "engine/store.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +11,9 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <random>
 
+#include "engine/data_folder.h"
 #include "engine/log.h"
 
 namespace sorvane {
@@ -22,8 +25,19 @@ constexpr std::string_view kHeader = "sorvane-store 1\n";
 constexpr uintmax_t kMaxFileBytes = 1u << 20;
 // Names tried for a copy set aside within one second before the aside gives up.
 constexpr unsigned kMaxAsideNames = 1u << 20;
-// A save's temporary files are "<save>.tmp-" and six characters of mkstemp's.
+// A save's temporary files are "<save>.tmp-" and six random letters or digits.
 constexpr const char* kTempInfix = ".tmp-";
+constexpr size_t kTempSuffix = 6;
+// Names tried for a temporary before the save gives up (taken ones are a stale file or a writer
+// beside this one).
+constexpr int kTempTries = 64;
+
+std::string randomSuffix(std::random_device& seed) {
+  static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::string out(kTempSuffix, '\0');
+  for (char& c : out) c = kChars[seed() % (sizeof kChars - 1)];
+  return out;
+}
 
 uint32_t fnv1a(std::string_view s) {
   uint32_t h = 2166136261u;
@@ -79,10 +93,31 @@ bool writeAll(int fd, std::string_view data) {
   return true;
 }
 
+std::string folderOf(const std::string& path) {
+  const std::filesystem::path p(path);
+  return p.has_parent_path() ? p.parent_path().string() : ".";
+}
+
 }  // namespace
 
-KeyValueStore::KeyValueStore(std::string path, Log& log) : path_(std::move(path)), log_(log) {
+KeyValueStore::KeyValueStore(std::shared_ptr<DataFolder> folder, std::string file, Log& log)
+    : folder_(std::move(folder)), file_(std::move(file)), log_(log) {
+  if (folder_) path_ = folder_->file(file_);
   load();
+}
+
+KeyValueStore::KeyValueStore(const std::string& path, Log& log)
+    : KeyValueStore(path.empty() ? nullptr : DataFolder::open(folderOf(path)),
+                    std::filesystem::path(path).filename().string(), log) {}
+
+// A file of the folder, opened through the folder's descriptor; a folder that could not be opened
+// fails every open with its own error.
+int KeyValueStore::openFile(const std::string& name, int flags, unsigned mode) const {
+  if (folder_->fd() < 0) {
+    errno = folder_->error();
+    return -1;
+  }
+  return ::openat(folder_->fd(), name.c_str(), flags | O_CLOEXEC, mode);
 }
 
 std::string KeyValueStore::serialize(
@@ -150,10 +185,10 @@ void KeyValueStore::load() {
   values_.clear();
   dirty_ = false;
   saving_ = true;
-  if (path_.empty()) return;
+  if (!folder_) return;
   removeStaleTemporaries();
   // Never through a symlink, never waiting on a FIFO: what is there is looked at, not followed.
-  const int fd = ::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  const int fd = openFile(file_, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) return;  // a first launch, or no folder
   std::string why;
   if (fd < 0 && errno != ELOOP) {
@@ -199,11 +234,11 @@ void KeyValueStore::load() {
 // Keeps the unreadable file for a person to look at, never over an earlier one, and starts empty.
 // When no free name can be taken, the file stays where it is and nothing is saved over it.
 void KeyValueStore::setAside(const std::string& why) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const std::string stem = path_ + ".unreadable-" + std::to_string(std::time(nullptr));
+  const int dir = folder_->fd();
+  const std::string stem = file_ + ".unreadable-" + std::to_string(std::time(nullptr));
   std::string aside = stem;
-  for (unsigned n = 1; fs::exists(fs::symlink_status(aside, ec)); ++n) {
+  struct stat st {};
+  for (unsigned n = 1; ::fstatat(dir, aside.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0; ++n) {
     if (n == kMaxAsideNames) {
       log_.warning("store: " + path_ + " is unreadable (" + why +
                    "), and no free name is left to move it aside; it stays, and this game is "
@@ -213,15 +248,15 @@ void KeyValueStore::setAside(const std::string& why) {
     }
     aside = stem + "-" + std::to_string(n);
   }
-  fs::rename(path_, aside, ec);
-  if (ec) {
-    log_.warning("store: " + path_ + " is unreadable (" + why + "); moving it aside to " + aside +
-                 " failed: " + ec.message() + "; it stays, and this game is not saved");
+  if (::renameat(dir, file_.c_str(), dir, aside.c_str()) != 0) {
+    log_.warning("store: " + path_ + " is unreadable (" + why + "); moving it aside to " +
+                 folder_->file(aside) + " failed: " + std::strerror(errno) +
+                 "; it stays, and this game is not saved");
     stopSaving("The game cannot save right now.");
     return;
   }
-  log_.warning("store: " + path_ + " is unreadable; moved aside to " + aside + " (" + why +
-               "); starting empty");
+  log_.warning("store: " + path_ + " is unreadable; moved aside to " + folder_->file(aside) + " (" +
+               why + "); starting empty");
   notice_ = "Your saved game could not be read. A copy was kept.";
 }
 
@@ -237,20 +272,28 @@ void KeyValueStore::stopSaving(std::string notice) {
   notice_ = std::move(notice);
 }
 
-// A temporary file left by a process killed in the middle of a save. The folder is one running
-// game's own, so none of them is being written.
+// A temporary file left by a process killed in the middle of a save. Only the holder of the
+// folder's lock removes them: it alone writes there, so none of them is being written. A folder
+// that cannot be listed keeps them.
 void KeyValueStore::removeStaleTemporaries() {
-  namespace fs = std::filesystem;
-  const fs::path target(path_);
-  const std::string prefix = target.filename().string() + kTempInfix;
-  std::error_code ec;
-  fs::directory_iterator it(target.has_parent_path() ? target.parent_path() : fs::path("."), ec);
-  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
-        it->is_regular_file(ec))
-      fs::remove(it->path(), ec);
+  if (!folder_->locked()) return;
+  const int dir = folder_->fd();
+  const int list = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (list < 0) return;
+  DIR* d = ::fdopendir(list);
+  if (!d) {
+    ::close(list);
+    return;
   }
+  const std::string prefix = file_ + kTempInfix;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string_view name(e->d_name);
+    struct stat st {};
+    if (name.size() == prefix.size() + kTempSuffix && name.substr(0, prefix.size()) == prefix &&
+        ::fstatat(dir, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+      ::unlinkat(dir, e->d_name, 0);
+  }
+  ::closedir(d);
 }
 
 void KeyValueStore::reload() {
@@ -303,37 +346,52 @@ void KeyValueStore::deleteAll() {
 }
 
 bool KeyValueStore::commit() {
-  if (!dirty_ || path_.empty()) {
+  if (!dirty_ || !folder_) {
     dirty_ = false;
     return true;
   }
   if (!saving_) return false;  // the file that is there is kept; said once, when it was found
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::path target(path_);
-  fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  fs::create_directories(dir, ec);
   // A name of this write's own (made with O_EXCL, readable by the player only): another writer's
   // truncating open can never reach the file that is renamed into place, nor can a link planted
   // at a fixed name redirect the write.
-  std::string tmp = path_ + kTempInfix + "XXXXXX";
+  std::random_device seed;
+  std::string tmp;
+  int fd = -1;
+  for (int i = 0; i < kTempTries && fd < 0; ++i) {
+    tmp = file_ + kTempInfix + randomSuffix(seed);
+    fd = openFile(tmp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+    if (fd < 0 && errno != EEXIST) break;
+  }
   const std::string text = serialize(values_);
-  int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
   // The new file reaches the disk before it replaces the old one, so not even a power cut can
   // leave an empty or half-written save behind the rename.
   bool ok = fd >= 0 && writeAll(fd, text) && ::fsync(fd) == 0;
-  const int err = errno;
+  int err = ok ? 0 : errno;
   if (fd >= 0) ok = (::close(fd) == 0) && ok;
-  if (ok) ok = ::rename(tmp.c_str(), path_.c_str()) == 0;
+  if (ok && ::renameat(folder_->fd(), tmp.c_str(), folder_->fd(), file_.c_str()) != 0) {
+    ok = false;
+    err = errno;
+  }
+  const std::string where = folder_->whereabouts();
   if (!ok) {
-    if (fd >= 0) ::unlink(tmp.c_str());
+    if (fd >= 0) ::unlinkat(folder_->fd(), tmp.c_str(), 0);
     if (!failing_) {
-      log_.warning("store: could not save " + path_ + ": " + std::strerror(err ? err : errno) +
-                   "; the previous save is kept");
+      // A folder removed under the game is never made again by path: that path may be another
+      // game's by now. What was played stays in memory, and each frame tries again.
+      const std::string reason = where == "removed"
+                                     ? "the data folder was removed while the game ran"
+                                     : std::strerror(err ? err : errno);
+      log_.warning("store: could not save " + path_ + ": " + reason +
+                   "; the previous save is kept, and the progress since is kept in memory");
       notice_ = "The game cannot save right now.";
     }
     failing_ = true;
     return false;  // stays dirty: the next frame tries again
+  }
+  if (!where.empty() && !said_moved_) {
+    log_.warning("store: the data folder " + folder_->path() + " was " + where +
+                 " while the game ran; the game saves on into the folder it started with");
+    said_moved_ = true;
   }
   if (failing_) log_.info("store: saved " + path_ + " again");
   failing_ = false;
@@ -344,17 +402,15 @@ bool KeyValueStore::commit() {
 
 bool KeyValueStore::sync() {
   if (!commit()) return false;
-  if (!unsynced_ || path_.empty()) return true;
-  namespace fs = std::filesystem;
-  const fs::path target(path_);
-  const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  if (!unsynced_ || !folder_) return true;
   bool ok = false;
-  int fd = ::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  int fd = openFile(file_, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
   if (fd >= 0) {
     ok = ::fsync(fd) == 0;
     ::close(fd);
   }
-  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // A folder held without the right to read it cannot be synced; its file was.
+  int dfd = openFile(".", O_RDONLY | O_DIRECTORY);
   if (dfd >= 0) {
     ok = ::fsync(dfd) == 0 && ok;
     ::close(dfd);

@@ -1,10 +1,12 @@
 // The persistent key-value store of ints and floats. Writes are buffered and committed atomically
 // (a temporary file of the write's own, fsync, rename), so a crash at any instant leaves the old or
 // the new complete set on disk; sync() also makes the rename itself durable (fsync of the folder),
-// which the world does on pause and quit.
+// which the world does on pause and quit. Every file is reached through the data folder held
+// open, never by path.
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,11 +14,14 @@
 
 namespace sorvane {
 
+class DataFolder;
 class Log;
 
 class KeyValueStore {
  public:
-  KeyValueStore(std::string path, Log& log);  // empty path: memory only
+  // The file `file` of the folder; a null folder keeps the values in memory only.
+  KeyValueStore(std::shared_ptr<DataFolder> folder, std::string file, Log& log);
+  KeyValueStore(const std::string& path, Log& log);  // folder/file, opened unlocked; "": memory
   ~KeyValueStore() = default;
 
   int getInt(std::string_view key, int fallback = 0) const;  // a missing key reads the fallback
@@ -52,13 +57,17 @@ class KeyValueStore {
   void keepInPlace(const std::string& why);
   void stopSaving(std::string notice);
   void removeStaleTemporaries();
-  std::string path_;
+  int openFile(const std::string& name, int flags, unsigned mode = 0) const;
+  std::shared_ptr<DataFolder> folder_;
+  std::string file_;  // the save's name in the folder
+  std::string path_;  // folder and name, for the log and for readers of the file
   Log& log_;
   std::map<std::string, std::variant<int, float>, std::less<>> values_;
   bool dirty_ = false;
-  bool failing_ = false;   // the last commit failed; log again only once it works
-  bool unsynced_ = false;  // committed since the last sync()
-  bool saving_ = true;     // false while a file that could not be read is kept in place
+  bool failing_ = false;     // the last commit failed; log again only once it works
+  bool unsynced_ = false;    // committed since the last sync()
+  bool saving_ = true;       // false while a file that could not be read is kept in place
+  bool said_moved_ = false;  // the folder's move is logged once
   std::string notice_;
 };
 

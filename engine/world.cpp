@@ -7,6 +7,7 @@
 #include "engine/audio.h"
 #include "engine/camera.h"
 #include "engine/component.h"
+#include "engine/data_folder.h"
 #include "engine/decode_pool.h"
 #include "engine/http.h"
 #include "engine/log.h"
@@ -32,9 +33,10 @@ World::World(const ComponentRegistry& registry, Platform& platform, WorldOptions
     log_->warning("cannot open log file " + options_.log_file);
   decode_pool_ = std::make_shared<DecodePool>();
   resources_ = std::make_unique<Resources>(options_.assets_dir, *log_, decode_pool_);
-  const std::string data = options_.data_dir;
-  store_ =
-      std::make_unique<KeyValueStore>(data.empty() ? "" : data + "/" + options_.store_file, *log_);
+  // The folder the caller locked, else one opened here (tests, and a game run with --no-lock).
+  std::shared_ptr<DataFolder> folder = options_.data_folder;
+  if (!folder && !options_.data_dir.empty()) folder = DataFolder::open(options_.data_dir);
+  store_ = std::make_unique<KeyValueStore>(folder, options_.store_file, *log_);
   scheduler_ = std::make_unique<Scheduler>(*log_);
 #ifdef __EMSCRIPTEN__
   // The browser build has no libcurl: its transfers are the browser's own.
@@ -44,7 +46,7 @@ World::World(const ComponentRegistry& registry, Platform& platform, WorldOptions
 #endif
   http_->useDecodePool(decode_pool_);
   if (!options_.ca_file.empty()) http_->setCaFile(options_.ca_file);
-  analytics_ = std::make_unique<Analytics>(data.empty() ? "" : data + "/analytics.jsonl", *log_);
+  analytics_ = std::make_unique<Analytics>(folder, "analytics.jsonl", *log_);
   passOnStoreNotice();
 }
 

@@ -25,6 +25,7 @@ class Analytics;
 class AudioDevice;
 class Camera;
 class Component;
+class DataFolder;
 class DecodePool;
 class GameObject;
 class Http;
@@ -36,9 +37,10 @@ class Scheduler;
 struct TemplateNode;
 
 struct WorldOptions {
-  std::string assets_dir;        // required: where scenes, templates and art live
-  std::string data_dir;          // save data and analytics; empty keeps them in memory
-  uint64_t seed = 1;             // random integers
+  std::string assets_dir;                   // required: where scenes, templates and art live
+  std::string data_dir;                     // save data and analytics; empty keeps them in memory
+  std::shared_ptr<DataFolder> data_folder;  // data_dir held open (and locked) by the caller
+  uint64_t seed = 1;                        // random integers
   double fixed_dt = 1.0 / 60.0;  // > 0: a virtual clock, every frame this long (headless)
   std::string store_file = "save.store";
   std::string ca_file;  // HTTPS trust; empty: the system's CA bundle

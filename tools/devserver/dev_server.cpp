@@ -1,6 +1,7 @@
 #include "tools/devserver/dev_server.h"
 
 #include <httplib.h>  // built with CPPHTTPLIB_OPENSSL_SUPPORT, set by the build
+#include <sys/socket.h>
 
 #include <atomic>
 #include <chrono>
@@ -14,6 +15,7 @@
 #include "engine/data_dir.h"
 #include "tools/devserver/ad_image.h"
 #include "tools/devserver/certificates.h"
+#include "tools/devserver/connection_guard.h"
 #include "tools/devserver/worker_pool.h"
 
 namespace sorvane::devserver {
@@ -21,8 +23,10 @@ namespace sorvane::devserver {
 namespace {
 
 constexpr const char* kHost = "127.0.0.1";
-// Enough workers that a handful of slow or idle clients never keep a request waiting.
-constexpr size_t kWorkers = 64;
+// Connections waiting to be accepted: a burst of clients at once is queued, not reset.
+constexpr int kListenBacklog = 1024;
+// Requests one connection may carry before it is closed.
+constexpr size_t kKeepAliveRequests = 16;
 // The request targets kept for requests(): the latest ones, so memory stays bounded.
 constexpr size_t kKeptRequests = 256;
 
@@ -34,6 +38,13 @@ std::string randomBytes(size_t n) {
   for (char& c : out) c = static_cast<char>(byte(gen));
   return out;
 }
+
+// The library listens with a backlog of 5; listening again on its socket sets a deeper one.
+class DeepBacklogServer final : public httplib::SSLServer {
+ public:
+  using httplib::SSLServer::SSLServer;
+  bool deepenBacklog(int backlog) { return ::listen(svr_sock_, backlog) == 0; }
+};
 
 }  // namespace
 
@@ -79,19 +90,36 @@ DevServerStart DevServer::start(const DevServerOptions& options) {
                        : options.master_data;
   }
 
-  auto server = std::make_unique<httplib::SSLServer>(certificates.cert_file.c_str(),
-                                                     certificates.key_file.c_str());
+  auto server = std::make_unique<DeepBacklogServer>(certificates.cert_file.c_str(),
+                                                    certificates.key_file.c_str());
   if (!server->is_valid()) {
     result.error = "cannot load the certificate in " + data_dir;
     return result;
   }
-  // One request per connection and short socket waits, so an idle client holds a worker for half
-  // a second at most and stop() never waits on one.
-  server->set_keep_alive_max_count(1);
-  server->set_keep_alive_timeout(1);
+  // A slow or idle client holds one worker of its own, and only until its deadline: a handshake
+  // or a request that trickles in is cut after a few seconds, however steadily its bytes come.
+  const ConnectionLimits limits;
+  auto guard = std::make_unique<ConnectionGuard>(limits);
+  guard->watch(server->ssl_context());
+  ConnectionGuard* watch = guard.get();
+  server->set_pre_routing_handler([watch](const httplib::Request& request, httplib::Response&) {
+    watch->requestRead(request.ssl);
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
+  server->set_logger([watch](const httplib::Request& request, const httplib::Response&) {
+    watch->answered(request.ssl);
+  });
+  server->set_keep_alive_max_count(kKeepAliveRequests);
+  // An answer's head and body go out at once, not after the client's delayed acknowledgement.
+  server->set_tcp_nodelay(true);
+  server->set_keep_alive_timeout(
+      std::chrono::duration_cast<std::chrono::seconds>(limits.keep_alive).count());
   server->set_read_timeout(0, 500 * 1000);
   server->set_write_timeout(1);
-  server->new_task_queue = [] { return new WorkerPool(kWorkers); };
+  const size_t workers = std::max<size_t>(options.workers, 1);
+  server->new_task_queue = [watch, workers] {
+    return new WorkerPool(workers, [watch] { return watch->makeRoom(); });
+  };
   // Only GET is served: a request with a body is refused before any of it is read (413), whether
   // it declares its length or comes in chunks.
   server->set_payload_max_length(0);
@@ -109,11 +137,12 @@ DevServerStart DevServer::start(const DevServerOptions& options) {
   const int port = options.port == 0
                        ? server->bind_to_any_port(kHost)
                        : (server->bind_to_port(kHost, options.port) ? options.port : -1);
-  if (port <= 0) {
+  if (port <= 0 || !server->deepenBacklog(kListenBacklog)) {
     result.error = "cannot listen on " + std::string(kHost) + ":" + std::to_string(options.port);
     return result;
   }
 
+  guard_ = std::move(guard);
   server_ = std::move(server);
   port_ = port;
   ca_file_ = certificates.ca_file;
@@ -139,6 +168,8 @@ void DevServer::stop() {
   }
   stopping_changed_.notify_all();
   if (server_) server_->stop();
+  // The workers' connections end now, idle or not, so the join waits on none of them.
+  if (guard_) guard_->closeAll();
   if (thread_.joinable()) thread_.join();
 }
 

@@ -22,6 +22,8 @@ struct Response;
 
 namespace sorvane::devserver {
 
+class ConnectionGuard;
+
 struct DevServerOptions {
   int port = 0;             // 0: a free port
   std::string data_dir;     // certificates; empty: $XDG_DATA_HOME/sorvane-devserver or
@@ -29,6 +31,8 @@ struct DevServerOptions {
   std::string assets_dir;   // the game's assets folder (required)
   std::string master_data;  // empty: <assets_dir>/Server/hx-json-bucket/app_master/sorvane.json
   Fault fault;              // default: none
+  // Connections served at once; past it, an idle or stalled one gives way to a new one.
+  size_t workers = 2048;
   std::function<void(const std::string&)> log;  // one line per call, from any thread; empty: stderr
 };
 
@@ -83,6 +87,7 @@ class DevServer {
   bool sleepUnlessStopping(int ms);  // ms < 0: until stop(); false: stop() came first
   void log(const std::string& line);
 
+  std::unique_ptr<ConnectionGuard> guard_;  // outlives the server, whose sessions it watches
   std::unique_ptr<httplib::SSLServer> server_;
   std::thread thread_;
   int port_ = 0;

@@ -1,5 +1,6 @@
 // sorvane-devserver: the local HTTPS data server the game talks to during development and tests.
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -116,6 +117,13 @@ int main(int argc, char** argv) {
   sigaddset(&stop_signals, SIGINT);
   sigaddset(&stop_signals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+
+  // A connection is a descriptor; the usual soft limit of 1,024 would refuse clients long before
+  // the workers run out. The hard limit is the system's word.
+  if (rlimit files{}; getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+    files.rlim_cur = files.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &files);
+  }
 
   if (options.assets_dir.empty()) options.assets_dir = installedAssets();
   DevServer server;
