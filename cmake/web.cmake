@@ -9,19 +9,25 @@ set(SORVANE_WEB_FONTS "/usr/share/fonts/truetype/dejavu" CACHE PATH
 set(SORVANE_WEB_OPT "-O2" CACHE STRING "Optimisation of the browser build")
 
 set(P ${SORVANE_WEB_PREFIX})
-set(SORVANE_WEB_LIBS SDL2_ttf freetype SDL2_image SDL2 sndfile vorbisenc vorbis FLAC opus ogg png16 z)
+set(SORVANE_WEB_LIBS SDL2_ttf freetype SDL2_image SDL2 png16 z)
 foreach(lib ${SORVANE_WEB_LIBS})
   if(NOT EXISTS ${P}/lib/lib${lib}.a)
     message(FATAL_ERROR "web: ${P}/lib/lib${lib}.a is missing; run tools/web/build_deps.sh first")
   endif()
 endforeach()
 
-# nlohmann/json is header-only: its headers alone, never the host's other system headers.
+# nlohmann/json and stb_vorbis (the clips' decoder) are headers: those alone, never the host's
+# other system headers.
 set(SORVANE_WEB_INCLUDE ${CMAKE_BINARY_DIR}/web-include)
 file(MAKE_DIRECTORY ${SORVANE_WEB_INCLUDE})
-if(NOT EXISTS ${SORVANE_WEB_INCLUDE}/nlohmann)
-  file(CREATE_LINK /usr/include/nlohmann ${SORVANE_WEB_INCLUDE}/nlohmann SYMBOLIC)
-endif()
+foreach(dir nlohmann stb)
+  if(NOT EXISTS /usr/include/${dir})
+    message(FATAL_ERROR "web: /usr/include/${dir} is missing; run tools/web/setup.sh first")
+  endif()
+  if(NOT EXISTS ${SORVANE_WEB_INCLUDE}/${dir})
+    file(CREATE_LINK /usr/include/${dir} ${SORVANE_WEB_INCLUDE}/${dir} SYMBOLIC)
+  endif()
+endforeach()
 
 add_library(sorvane_web_deps INTERFACE)
 target_include_directories(sorvane_web_deps SYSTEM INTERFACE
@@ -49,11 +55,11 @@ file(GLOB SORVANE_WEB_ENGINE CONFIGURE_DEPENDS
 list(FILTER SORVANE_WEB_ENGINE EXCLUDE REGEX
   "/engine/(http|png_worker)\\.cpp$")
 # The window backend as the desktop builds it, less the parts the browser has its own of
-# (engine/platform/web: the window, its services, the fontconfig lookup, the frame pacing and the
-# offscreen screenshots): a file added to the backend is in both builds.
+# (engine/platform/web: the window, its services, the fontconfig lookup, the frame pacing, the
+# offscreen screenshots and the clip decoder): a file added to the backend is in both builds.
 file(GLOB SORVANE_WEB_SDL CONFIGURE_DEPENDS engine/platform/sdl/*.cpp)
 list(FILTER SORVANE_WEB_SDL EXCLUDE REGEX
-  "/sdl/(desktop_window|desktop_services|font_library|frame_limiter|offscreen|sdl_platform)\\.cpp$")
+  "/sdl/(desktop_window|desktop_services|font_library|frame_limiter|offscreen|sdl_platform|clip_decoder)\\.cpp$")
 list(APPEND SORVANE_WEB_ENGINE ${SORVANE_WEB_SDL})
 add_library(sorvane_engine STATIC ${SORVANE_WEB_ENGINE})
 target_include_directories(sorvane_engine PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
@@ -118,6 +124,14 @@ foreach(icon sorvane-192 sorvane-512 sorvane-maskable-192 sorvane-maskable-512)
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/packaging/icons/${icon}.png ${SORVANE_SITE}/icons/
     DEPENDS ${CMAKE_SOURCE_DIR}/packaging/icons/${icon}.png)
   list(APPEND SORVANE_WEB_APP_FILES ${SORVANE_SITE}/icons/${icon}.png)
+endforeach()
+# The install prompt's pictures of the game (the manifest's screenshots), from docs/screenshots.
+foreach(shot title play_reaction)
+  add_custom_command(OUTPUT ${SORVANE_SITE}/screenshots/${shot}.png
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${SORVANE_SITE}/screenshots
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/docs/screenshots/${shot}.png ${SORVANE_SITE}/screenshots/
+    DEPENDS ${CMAKE_SOURCE_DIR}/docs/screenshots/${shot}.png)
+  list(APPEND SORVANE_WEB_APP_FILES ${SORVANE_SITE}/screenshots/${shot}.png)
 endforeach()
 add_custom_target(sorvane_page ALL DEPENDS ${SORVANE_WEB_APP_FILES})
 

@@ -18,6 +18,10 @@ void ConnectionCode::awake() {
   API_DATA_TABLE = "https://" + host + API_DATA_TABLE_PATH;
 }
 
+void ConnectionCode::warmUp() {
+  world().http().preconnect(API_DATA_TABLE);
+}
+
 Routine ConnectionCode::connectionDataTable() {
   connection_status = CONNECTION_START;
   HttpOptions options;

@@ -32,6 +32,9 @@ class ConnectionCode : public Component {
   // The download: a routine the caller starts on its own component; it sets connection_status.
   Routine connectionDataTable();
   void connectionNull() { connection_status = CONNECTION_NULL; }
+  // Opens the connection to the master-data server without downloading anything (during the
+  // loading screen's hold), so the download after it costs one round trip.
+  void warmUp();
   // Ends when the request is done or timeout seconds of game clock have passed, one frame later.
   Routine startWWWTimeout(std::shared_ptr<HttpRequest> www, float timeout);
 

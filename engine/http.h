@@ -50,6 +50,9 @@ class Http {
   virtual void setCaFile(const std::string& path) = 0;  // empty: the system's CA bundle
   // Downloaded pictures are decoded on this pool's workers (by default, on one of its own).
   virtual void useDecodePool(std::shared_ptr<DecodePool> pool) { (void)pool; }
+  // Opens a connection to the URL's server ahead of a request to it, so that the request costs
+  // one round trip; nothing is requested. The browser does it; elsewhere it is nothing.
+  virtual void preconnect(const std::string& url) { (void)url; }
 };
 
 std::unique_ptr<Http> makeCurlHttp(Log& log);

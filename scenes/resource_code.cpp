@@ -16,6 +16,7 @@ ResourceCode::ResourceCode()
 
 void ResourceCode::describe(ClassBuilder<ResourceCode>& c) {
   describeScene(c, "objectResourceBase");
+  c.method("invokeWarmUp", &ResourceCode::invokeWarmUp);
   c.field("connectionCode", std::function<Value(const ResourceCode&)>([](const ResourceCode& t) {
             return Value(t.connectionCode ? t.connectionCode->gameObject().path() : std::string());
           }));
@@ -33,8 +34,14 @@ void ResourceCode::init() {
   enterScene();
   setStatus();
   showRetry(false);
-  // The main loop holds process, and so the download, until the screen has shown this long.
+  // The main loop holds process, and so the download, until the screen has shown this long;
+  // the connection to the server is opened just before.
   if (MainProcessCode* m = main()) m->wait_timer = LOADING_TIME;
+  invoke("invokeWarmUp", LOADING_TIME - WARM_UP_LEAD);
+}
+
+void ResourceCode::invokeWarmUp() {
+  if (connectionCode) connectionCode->warmUp();
 }
 
 void ResourceCode::process() {

@@ -18,6 +18,9 @@ class ResourceCode : public SceneController {
   static constexpr int SUB_SUCCESS = 2;        // start the banner and leave
   static constexpr int SUB_ERROR = 3;          // failed; wait for the retry button
   static constexpr float LOADING_TIME = 2.0f;  // seconds the screen shows before the download
+  // The connection to the data server is opened this long before the hold ends: servers close a
+  // connection that sends nothing before long (the local data server within two seconds).
+  static constexpr float WARM_UP_LEAD = 0.3f;
 
   // The retry button and the loading marks, under the screen's root.
   static constexpr const char* PATH_RETRY = "anim/base/retry";
@@ -29,6 +32,7 @@ class ResourceCode : public SceneController {
   void awake() override;  // finds the game controller and the downloader
   void init() override;
   void process() override;
+  void invokeWarmUp();  // opens the connection the download will use
 
   ConnectionCode* connectionCode = nullptr;
 

@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Fetches Debian's source packages of the libraries the browser build links (zlib, libpng, SDL2,
-# FreeType, SDL2_ttf, SDL2_image, libogg, libvorbis, FLAC, Opus, libsndfile), builds them with
-# emscripten and installs them into a prefix inside the build tree. Idempotent: a library whose stamp is there is not built again.
+# FreeType, SDL2_ttf, SDL2_image), builds them with emscripten and installs them into a prefix
+# inside the build tree. Each is built with only what the page uses: SDL2 without the subsystems
+# the page has its own of or does without, FreeType with the TrueType modules alone, SDL2_image
+# with PNG alone (on the libpng the engine links anyway). The clips are decoded by stb_vorbis
+# (Debian's libstb-dev), a header: nothing to build. Idempotent: a library whose stamp records
+# the same recipe is not built again; a changed recipe rebuilds that library only.
 # Usage: tools/web/build_deps.sh [DEPS_DIR]   (default build/web-deps; prints the prefix at the end)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -15,8 +19,8 @@ jobs=$(nproc)
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 # The libraries are built for size (-Os): they are a third of the page's download, and the frames
 # spend their time in the game's own code, which stays at -O2 (cmake/web.cmake).
-# Bump when a library's build options change, so every library is built again.
-recipe=2
+# Bump to build every library again; a change to one library's options rebuilds that one alone.
+recipe=3
 
 need_tools() {
   local missing=()
@@ -77,15 +81,32 @@ fetch() {
   echo "$dir"
 }
 
+# A library's stamp holds its recipe: the options it was built with.
+built() {
+  [ -f "$prefix/.built-$1" ] && [ "$(cat "$prefix/.built-$1")" = "$2" ]
+}
+
+# source_of NAME PACKAGE: the directory to build NAME from, a patched copy where patch_NAME exists.
+source_of() {
+  local name=$1 dir
+  dir=$(fetch "$2")
+  if declare -F "patch_$name" >/dev/null; then
+    rm -rf "$deps/build/$name-src" && mkdir -p "$deps/build" && cp -a "$dir" "$deps/build/$name-src"
+    "patch_$name" "$deps/build/$name-src"
+    dir=$deps/build/$name-src
+  fi
+  echo "$dir"
+}
+
 # build NAME PACKAGE CMAKE_ARGS...: configures with emcmake, builds and installs into the prefix.
 build() {
   local name=$1 pkg=$2
   shift 2
-  local stamp=$prefix/.built-$name-$recipe
-  [ -f "$stamp" ] && return 0
+  local want="$recipe $* $(declare -f "patch_$name" || true)"
+  built "$name" "$want" && return 0
   local dir
-  dir=$(fetch "$pkg")
-  echo "web: building $name from $(basename "$dir")" >&2
+  dir=$(source_of "$name" "$pkg")
+  echo "web: building $name from $(basename "$(fetch "$pkg")")" >&2
   local b=$deps/build/$name
   rm -rf "$b"
   emcmake cmake -S "$dir" -B "$b" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
@@ -94,7 +115,7 @@ build() {
     cmake --build "$b" -j "$jobs" >>"$b.log" 2>&1 &&
     cmake --install "$b" >>"$b.log" 2>&1 ||
     { tail -n 40 "$b.log" >&2; echo "web: $name failed; the whole log is $b.log" >&2; exit 1; }
-  touch "$stamp"
+  printf '%s' "$want" >"$prefix/.built-$name"
 }
 
 need_tools
@@ -105,7 +126,8 @@ start=$(date +%s)
 configured() {
   local name=$1 pkg=$2 target=$3
   shift 3
-  [ -f "$prefix/.built-$name-$recipe" ] && return 0
+  local want="$recipe $target $*"
+  built "$name" "$want" && return 0
   local dir
   dir=$(fetch "$pkg")
   echo "web: building $name from $(basename "$dir")" >&2
@@ -113,7 +135,7 @@ configured() {
   (cd "$deps/build/$name" && CFLAGS=-Os emconfigure ./configure --prefix="$prefix" "$@" &&
     emmake make -j "$jobs" $target && emmake make install) >"$deps/build/$name.log" 2>&1 ||
     { tail -n 40 "$deps/build/$name.log" >&2; exit 1; }
-  touch "$prefix/.built-$name-$recipe"
+  printf '%s' "$want" >"$prefix/.built-$name"
 }
 
 # zlib's own configure script knows emscripten; its CMake file wants a shared library too.
@@ -123,42 +145,59 @@ build libpng libpng1.6 -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EX
   -DZLIB_ROOT="$prefix" -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include" \
   -DPNG_BUILD_ZLIB=OFF -DM_LIBRARY=
 
-build sdl2 libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_THREADS=OFF -DSDL_TEST=OFF \
-  -DSDL_TESTS=OFF
+# The page's SDL2 draws with WebGL and reads touches, the mouse and the keyboard; the sound is
+# OpenAL on Web Audio, and the page has no joysticks, haptics, sensors, power or locale queries.
+# Nor does it need SDL's software renderer, its YUV textures, RLE surfaces or the generated fast
+# paths among its blitters (pictures are converted once, as they load, by the generic ones).
+build sdl2 libsdl2 -DCMAKE_C_FLAGS="-DSDL_VIDEO_RENDER_SW=0 -DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0 \
+  -DSDL_HAVE_BLIT_AUTO=0 -DSDL_HAVE_BLIT_N_RGB565=0" \
+  -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_THREADS=OFF -DSDL_TEST=OFF \
+  -DSDL_TESTS=OFF -DSDL_AUDIO=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF \
+  -DSDL_POWER=OFF -DSDL_SENSOR=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF -DSDL_FILESYSTEM=OFF \
+  -DSDL_LOADSO=OFF -DSDL_DUMMYVIDEO=OFF -DSDL_OFFSCREEN=OFF -DSDL_DISKAUDIO=OFF \
+  -DSDL_DUMMYAUDIO=OFF -DSDL_OPENGL=OFF
 
-# FreeType's gzip module links our zlib: without it, it compiles in a copy of its own whose symbols
-# clash with libz.
-build freetype freetype -DFT_REQUIRE_ZLIB=ON -DZLIB_LIBRARY="$prefix/lib/libz.a" \
-  -DZLIB_INCLUDE_DIR="$prefix/include" -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+# The fonts are TrueType outlines drawn unhinted and anti-aliased: the TrueType driver, its sfnt
+# tables and the smooth rasteriser are all FreeType needs. No bytecode interpreter (the shipped
+# fonts carry no hinting), no glyph names, variations, embedded bitmaps, colour layers, SVG or
+# compressed font files.
+patch_freetype() {
+  local config=$1/include/freetype/config
+  cat >"$config/ftmodule.h" <<'MODULES'
+FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
+FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
+MODULES
+  local off
+  for off in FT_CONFIG_OPTION_USE_LZW FT_CONFIG_OPTION_USE_ZLIB FT_CONFIG_OPTION_POSTSCRIPT_NAMES \
+    FT_CONFIG_OPTION_ADOBE_GLYPH_LIST FT_CONFIG_OPTION_MAC_FONTS \
+    FT_CONFIG_OPTION_GUESSING_EMBEDDED_RFORK FT_CONFIG_OPTION_INCREMENTAL FT_CONFIG_OPTION_SVG \
+    FT_CONFIG_OPTION_SUBPIXEL_RENDERING FT_CONFIG_OPTION_ENVIRONMENT_PROPERTIES \
+    TT_CONFIG_OPTION_EMBEDDED_BITMAPS TT_CONFIG_OPTION_COLOR_LAYERS \
+    TT_CONFIG_OPTION_POSTSCRIPT_NAMES TT_CONFIG_OPTION_BYTECODE_INTERPRETER \
+    TT_CONFIG_OPTION_SUBPIXEL_HINTING TT_CONFIG_OPTION_GX_VAR_SUPPORT TT_CONFIG_OPTION_BDF \
+    TT_CONFIG_CMAP_FORMAT_2 TT_CONFIG_CMAP_FORMAT_8 TT_CONFIG_CMAP_FORMAT_10 \
+    TT_CONFIG_CMAP_FORMAT_13 TT_CONFIG_CMAP_FORMAT_14; do
+    sed -i "s/^#define $off\b.*/\/* $off: off in the browser build *\//" "$config/ftoption.h"
+  done
+}
+build freetype freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 
 build sdl2_ttf libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF \
   -DSDL2_DIR="$prefix/lib/cmake/SDL2" -DFREETYPE_INCLUDE_DIRS="$prefix/include/freetype2" \
   -DFREETYPE_LIBRARY="$prefix/lib/libfreetype.a"
 
-# Pictures are PNGs only; SDL_image's built-in decoder reads them, so it needs no libpng.
+# Pictures are PNGs only, decoded by the libpng the engine links for downloaded pictures anyway.
 build sdl2_image libsdl2-image -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF \
-  -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JPG=ON \
-  -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_PNG=ON \
-  -DSDL2_DIR="$prefix/lib/cmake/SDL2"
-
-# The clips are Ogg Vorbis: libsndfile decodes them with Debian's libogg and libvorbis. Its
-# external codecs are all or none, so FLAC and Opus are built too, though no clip uses them.
-# Both by their configure scripts (as Opus, whose source has no CMake file): CMake cannot read type
-# sizes from emscripten's output, which libogg's CMake file needs.
-configured ogg libogg "" --host=wasm32-unknown-none --disable-shared
-configured vorbis libvorbis "" --host=wasm32-unknown-none --disable-shared --disable-docs --disable-examples \
-  --with-ogg="$prefix"
-
-build flac flac -DBUILD_CXXLIBS=OFF -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF \
-  -DBUILD_DOCS=OFF -DINSTALL_MANPAGES=OFF -DWITH_OGG=ON -DOGG_ROOT="$prefix" -DWITH_STACK_PROTECTOR=OFF \
-  -DWITH_FORTIFY_SOURCE=OFF
-configured opus opus "" --host=wasm32-unknown-none --disable-shared --disable-doc \
-  --disable-extra-programs --disable-stack-protector --disable-asm --disable-rtcd --disable-intrinsics
-
-build sndfile libsndfile -DENABLE_EXTERNAL_LIBS=ON -DENABLE_MPEG=OFF -DBUILD_PROGRAMS=OFF \
-  -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF -DENABLE_CPACK=OFF -DBUILD_REGTEST=OFF \
-  -DINSTALL_MANPAGES=OFF -DENABLE_PACKAGE_CONFIG=ON
+  -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=OFF -DSDL2IMAGE_PNG=ON \
+  -DSDL2IMAGE_PNG_SAVE=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF \
+  -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF \
+  -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF \
+  -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF \
+  -DSDL2IMAGE_XV=OFF -DSDL2_DIR="$prefix/lib/cmake/SDL2" -DPNG_PNG_INCLUDE_DIR="$prefix/include" \
+  -DPNG_LIBRARY="$prefix/lib/libpng16.a" -DZLIB_LIBRARY="$prefix/lib/libz.a" \
+  -DZLIB_INCLUDE_DIR="$prefix/include"
 
 touch "$prefix/.complete"
 spent=$(($(date +%s) - start))

@@ -6,10 +6,12 @@
   cached by the source's hash and the settings, so a rebuild redoes only what changed.
 - Fonts: DejaVu Sans cut down by pyftsubset to the Latin range (texts downloaded later are Latin
   too) and every character of the game's own texts.
-- Two packages. The first, which the page waits for, holds every file but the pictures, and the
-  atlas pages of the screens that show before the loading screen is left (FIRST_SCREENS and the
-  templates they nest). The rest, fetched while the loading screen shows, is one file of the
-  remaining pictures with an index of where each starts (REST_DATA, REST_INDEX).
+- Two packages. The first, which the page waits for, holds only what the screens shown before the
+  loading screen is left read: the settings and the scene (FIRST_FOLDERS), those screens'
+  templates (FIRST_SCREENS and the templates they nest), their atlas pages and the fonts. The
+  rest, fetched while the loading screen shows, is one file of every other file (the other
+  templates and pictures, the clips, the story and quiz data) with an index of where each
+  starts (REST_DATA, REST_INDEX).
 
 Usage: pack_assets.py ASSETS FONT_DIR OUT SITE   (OUT/first is what the first package preloads)
 """
@@ -25,6 +27,13 @@ import sys
 # screen, the popup it opens when offline, and the fade that leaves it.
 FIRST_SCREENS = ("Scenes/Main", "Prefabs/prefabResourceBase",
                  "Prefabs/prefabPopupNetworkErrorBase", "Prefabs/prefabFadeBase")
+# The component whose templates (the popups) the scene builds, hidden, as it loads.
+BUILT_AT_START = "MainProcessCode"
+# Small folders and files read as the game starts: the build settings, the scenes, the runner's
+# scripts, the palette, the animation clips, the reaction script and the quiz deck (8 kB as
+# sent, both), and where each picture sits on the atlas pages.
+FIRST_FOLDERS = ("Config", "Scenes", "Scripts", "Style", "Clips", "Play", "Datas")
+FIRST_FILES = (os.path.join("Art", "manifest.json"),)
 # Files of the assets folder that the page never reads: the local data server's documents.
 LEFT_OUT = ("Server",)
 FONTS = ("DejaVuSans.ttf", "DejaVuSans-Bold.ttf")
@@ -50,12 +59,16 @@ def source_files(assets):
                 yield os.path.normpath(os.path.join(rel_dir, name))
 
 
-def first_pictures(assets):
-    """Image names ("Art/Bg/bg1") in the first screens' templates, nested templates included."""
+def first_templates(assets, built_hidden=True):
+    """The first screens' templates, nested templates included ("Prefabs/prefabFadeBase"), and
+    the image names in them ("Art/Bg/bg1"). With built_hidden, also the templates the scene
+    builds hidden as it loads (read then, though their pictures are read only once shown)."""
     seen, pictures, todo = set(), set(), list(FIRST_SCREENS)
 
     def walk(node):
         if isinstance(node, dict):
+            if built_hidden and node.get("type") == BUILT_AT_START:
+                todo.extend(v for v in node.values() if isinstance(v, str) and v.startswith("Prefabs/"))
             for key, value in node.items():
                 if key == "image" and isinstance(value, str):
                     pictures.add(value)
@@ -77,7 +90,7 @@ def first_pictures(assets):
             sys.exit("pack_assets: %s names %s, which is not there" % (FIRST_SCREENS, name))
         with open(path, encoding="utf-8") as f:
             walk(json.load(f))
-    return pictures
+    return seen, pictures
 
 
 def first_pages(assets, pictures):
@@ -167,14 +180,17 @@ def main():
     pngs = [f for f in files if f.endswith(".png")]
     with concurrent.futures.ThreadPoolExecutor(WORKERS) as pool:
         small = dict(zip(pngs, pool.map(small_png, [(os.path.join(assets, f), cache) for f in pngs])))
-    first_names = first_pages(assets, first_pictures(assets))
+    templates, _ = first_templates(assets)
+    first_names = first_pages(assets, first_templates(assets, built_hidden=False)[1])
+    first_names |= {os.path.normpath(t + ".json") for t in templates}
 
     rest, before, after = [], 0, 0
     for rel in files:
         src = small.get(rel, os.path.join(assets, rel))
         before += os.path.getsize(os.path.join(assets, rel))
         after += os.path.getsize(src)
-        if rel in small and rel not in first_names:
+        if (rel not in first_names and rel not in FIRST_FILES and
+                rel.split(os.sep)[0] not in FIRST_FOLDERS):
             rest.append((rel, src))
             continue
         dst = os.path.join(first, "assets", rel)
@@ -195,7 +211,7 @@ def main():
         json.dump({"bytes": offset, "files": index}, f, separators=(",", ":"))
     os.replace(os.path.join(site, REST_DATA + ".tmp"), os.path.join(site, REST_DATA))
     os.replace(os.path.join(site, REST_INDEX + ".tmp"), os.path.join(site, REST_INDEX))
-    print("pack_assets: %d files, %.2f MB as %.2f MB; %d pictures (%.2f MB) fetched later" %
+    print("pack_assets: %d files, %.2f MB as %.2f MB; %d files (%.2f MB) fetched later" %
           (len(files), before / 1e6, after / 1e6, len(rest), offset / 1e6))
 
 

@@ -56,7 +56,7 @@
     });
   });
 
-  // The pictures past the loading screen's, one file and its index (tools/web/pack_assets.py),
+  // The files past the loading screen's, one file and its index (tools/web/pack_assets.py),
   // fetched once the first package is in, while the loading screen shows. The game leaves that
   // screen only when state is 'ready'; after 'failed' it calls fetch() again.
   var assets = Module.sorvaneAssets = {state: 'loading', fetch: fetchAssets};

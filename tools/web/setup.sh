@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs what the browser build and its tests need, only what is missing: Debian's emscripten,
-# chromium, the tools that unpack source packages and those that shrink the assets, and
-# playwright-core (npm) in build/web-node. Silent when everything is there.
+# chromium, the tools that unpack source packages and those that shrink the assets, the clip
+# decoder (stb_vorbis, a header), wasm-opt, and playwright-core and Lighthouse (npm) in
+# build/web-node. Silent when everything is there.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 
 packages=(emscripten chromium dpkg-dev python3 fonts-dejavu-core nlohmann-json3-dev cmake ninja-build make
-  pngquant zopfli fonttools brotli)
+  pngquant zopfli fonttools brotli libstb-dev binaryen)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
@@ -26,11 +27,8 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 node_dir=$root/build/web-node
-want=$(sed -n 's/.*"playwright-core": *"\([^"]*\)".*/\1/p' "$root/tools/web/package.json")
-have=$(sed -n 's/^ *"version": *"\([^"]*\)".*/\1/p' \
-  "$node_dir/node_modules/playwright-core/package.json" 2>/dev/null | head -n 1 || true)
-if [ "$have" != "$want" ]; then
-  echo "web: installing playwright-core $want" >&2
+if ! cmp -s "$root/tools/web/package.json" "$node_dir/package.json"; then
+  echo "web: installing playwright-core and lighthouse into $node_dir" >&2
   mkdir -p "$node_dir"
   cp "$root/tools/web/package.json" "$node_dir/package.json"
   npm install --prefix "$node_dir" --no-audit --no-fund --loglevel=error >/dev/null

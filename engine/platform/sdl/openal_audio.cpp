@@ -2,14 +2,14 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <sndfile.h>
 
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
+
+#include "engine/platform/sdl/clip_decoder.h"
 
 namespace sorvane {
 
@@ -92,44 +92,27 @@ std::string OpenAlAudio::deviceName() const {
 
 int OpenAlAudio::loadClip(const std::string& path) {
   if (auto it = by_path_.find(path); it != by_path_.end()) return it->second;
-  SF_INFO info{};
-  SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
-  if (!f) return -1;
-  int id = -1;
-  // Clips are seconds long; refuse anything absurd rather than allocate it.
-  const sf_count_t max_frames = static_cast<sf_count_t>(info.samplerate) * 60 * 10;
-  if (info.frames > 0 && info.frames <= max_frames && info.channels >= 1 && info.samplerate > 0) {
-    std::vector<int16_t> pcm(static_cast<size_t>(info.frames) * info.channels);
-    const sf_count_t got = sf_readf_short(f, pcm.data(), info.frames);
-    const int out_channels = info.channels == 2 ? 2 : 1;
-    if (info.channels > 2) {
-      // Mixed down to mono: OpenAL takes one or two channels.
-      std::vector<int16_t> mono(static_cast<size_t>(got));
-      for (sf_count_t i = 0; i < got; ++i) {
-        int sum = 0;
-        for (int ch = 0; ch < info.channels; ++ch)
-          sum += pcm[static_cast<size_t>(i * info.channels + ch)];
-        mono[static_cast<size_t>(i)] = static_cast<int16_t>(sum / info.channels);
-      }
-      pcm.swap(mono);
-    } else {
-      pcm.resize(static_cast<size_t>(got) * info.channels);
-    }
-    ALuint buffer = 0;
-    alGetError();
-    alGenBuffers(1, &buffer);
-    alBufferData(buffer, out_channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.data(),
-                 static_cast<ALsizei>(pcm.size() * sizeof(int16_t)), info.samplerate);
-    if (alGetError() == AL_NO_ERROR && got > 0) {
-      clips_.push_back({buffer, static_cast<float>(got) / static_cast<float>(info.samplerate)});
-      id = static_cast<int>(clips_.size()) - 1;
-      by_path_[path] = id;
-    } else if (buffer) {
-      alDeleteBuffers(1, &buffer);
-    }
-  }
-  sf_close(f);
+  DecodedClip decoded;
+  if (!decodeClip(path, decoded)) return -1;
+  const int id = addClip(decoded);
+  if (id >= 0) by_path_[path] = id;
   return id;
+}
+
+int OpenAlAudio::addClip(const DecodedClip& clip) {
+  if (clip.samples.empty() || clip.channels < 1 || clip.channels > 2) return -1;
+  ALuint buffer = 0;
+  alGetError();
+  alGenBuffers(1, &buffer);
+  alBufferData(buffer, clip.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16,
+               clip.samples.data(), static_cast<ALsizei>(clip.samples.size() * sizeof(int16_t)),
+               clip.rate);
+  if (alGetError() != AL_NO_ERROR) {
+    if (buffer) alDeleteBuffers(1, &buffer);
+    return -1;
+  }
+  clips_.push_back({buffer, clip.seconds()});
+  return static_cast<int>(clips_.size()) - 1;
 }
 
 float OpenAlAudio::clipLength(int clip) const {

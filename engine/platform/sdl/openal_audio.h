@@ -1,6 +1,6 @@
-// The audio device on OpenAL Soft: voices are OpenAL sources, clips are buffers decoded once by
-// libsndfile (the clips are short Ogg Vorbis files; music is decoded whole too). Pitch and volume
-// change live.
+// The audio device on OpenAL Soft: voices are OpenAL sources, clips are buffers decoded once
+// (engine/platform/sdl/clip_decoder.h; the clips are short Ogg Vorbis files, music is decoded
+// whole too). Pitch and volume change live.
 #pragma once
 
 #include <map>
@@ -12,6 +12,8 @@
 
 namespace sorvane {
 
+struct DecodedClip;
+
 class OpenAlAudio : public AudioDevice {
  public:
   // Opens the default output; null, with the reason in why, when there is none.
@@ -22,6 +24,7 @@ class OpenAlAudio : public AudioDevice {
 
   std::string name() const override { return "openal"; }
   int loadClip(const std::string& path) override;
+  int addClip(const DecodedClip& clip);  // a clip decoded elsewhere; -1 when OpenAL refuses it
   float clipLength(int clip) const override;
   int createVoice() override;
   void destroyVoice(int voice) override;

@@ -57,6 +57,27 @@ EM_JS(int, sorvane_fetch_downgraded, (unsigned id, const char* url), {
 });
 // clang-format on
 
+// A preconnect hint for the URL's origin, once. The game's requests carry no credentials, so the
+// hint is for an anonymous connection, the kind they use.
+// clang-format off
+EM_JS(void, sorvane_fetch_preconnect, (const char* url), {
+  var origin;
+  try {
+    origin = new URL(UTF8ToString(url)).origin;
+  } catch (e) {
+    return;
+  }
+  var hints = Module.sorvanePreconnected = Module.sorvanePreconnected || {};
+  if (hints[origin] || typeof document == 'undefined') return;
+  hints[origin] = true;
+  var link = document.createElement('link');
+  link.rel = 'preconnect';
+  link.href = origin;
+  link.crossOrigin = 'anonymous';
+  document.head.appendChild(link);
+});
+// clang-format on
+
 class FetchHttp;
 
 class FetchRequest : public HttpRequest {
@@ -119,6 +140,9 @@ class FetchHttp : public Http {
   bool busy() const override { return !active_.empty(); }
   void wait(int) override {}  // the browser answers between frames; nothing may block one
   void setCaFile(const std::string&) override {}  // the browser's certificate store decides
+  void preconnect(const std::string& url) override {
+    if (hasScheme(url, "https")) sorvane_fetch_preconnect(url.c_str());
+  }
 
   void forget(FetchRequest* request);
   Log& log() { return log_; }

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "engine/log.h"
-#include "engine/platform/sdl/openal_audio.h"
 
 namespace sorvane {
 
@@ -14,21 +13,25 @@ namespace {
 constexpr double kToastMs = 2500, kToastFadeMs = 400;
 constexpr double kNoticeMs = 5000;  // a notice about the save is a sentence to read
 
-// Browsers start Web Audio only from a user gesture, and some count only the end of a touch:
-// every gesture resumes the context until it runs.
+// Browsers start Web Audio only from a player's gesture, and some count only the end of a touch:
+// the first gesture makes the AudioContext (sorvane_web_audio_gesture), and every later one
+// resumes it until it runs.
 // clang-format off
-EM_JS(void, sorvane_audio_unlock, (), {
-  var resume = function() {
+EM_JS(void, sorvane_audio_listen, (void* platform), {
+  var types = ['touchstart', 'touchend', 'pointerup', 'mousedown', 'keydown'];
+  var listen = function() {
+    if (!Module.sorvaneAudioGesture) return;
+    Module.sorvaneAudioGesture();
     var ctx = typeof AL != 'undefined' && AL.currentCtx && AL.currentCtx.audioCtx;
     if (ctx && ctx.state != 'running') ctx.resume();
   };
-  ['touchstart', 'touchend', 'pointerup', 'mousedown', 'keydown'].forEach(function(type) {
-    document.addEventListener(type, resume, true);
-  });
+  Module.sorvaneAudioGesture = function() { _sorvane_web_audio_gesture(platform); };
+  types.forEach(function(type) { document.addEventListener(type, listen, true); });
 });
+EM_JS(void, sorvane_audio_forget, (), { delete Module.sorvaneAudioGesture; });
 // clang-format on
 
-// The page's loader of the pictures past the loading screen's (tools/web/pre.js): 0 ready,
+// The page's loader of the files past the loading screen's (tools/web/pre.js): 0 ready,
 // 1 fetching, 2 failed. A page without that loader has them all.
 // clang-format off
 EM_JS(int, sorvane_assets_state, (), {
@@ -69,22 +72,30 @@ EM_JS(int, sorvane_online, (), { return navigator.onLine ? 1 : 0; });
 
 }  // namespace
 
-WebPlatform::WebPlatform() {
-  std::string why;
-  if (auto al = OpenAlAudio::open(why)) {
-    audio_line_ = "audio: OpenAL on Web Audio (starts with the first touch)";
-    device_ = std::move(al);
-    sorvane_audio_unlock();
-  } else {
-    audio_line_ = "audio: " + why + "; playing silently";
-  }
+extern "C" EMSCRIPTEN_KEEPALIVE void sorvane_web_audio_gesture(WebPlatform* platform) {
+  platform->openAudio();
 }
 
-WebPlatform::~WebPlatform() = default;
+WebPlatform::WebPlatform() : audio_([] { return sorvane_assets_state() != 0; }) {
+  sorvane_audio_listen(this);
+}
+
+WebPlatform::~WebPlatform() {
+  sorvane_audio_forget();
+}
+
+void WebPlatform::openAudio() {
+  if (audio_.opened() || audio_failed_) return;
+  std::string why;
+  audio_failed_ = !audio_.open(why);
+  if (log_)
+    log_->info(audio_failed_ ? "audio: " + why + "; playing silently"
+                             : "audio: OpenAL on Web Audio, opened at the first touch");
+}
 
 void WebPlatform::attach(Log& log) {
   log_ = &log;
-  log_->info(audio_line_);
+  log_->info("audio: Web Audio opens at the first touch");
 }
 
 void WebPlatform::openURL(const std::string& url) {

@@ -26,7 +26,7 @@ async function holdRest(page) {
 }
 
 async function noMissingFiles(game) {
-  for (const text of ['cannot be read', 'cannot read clip']) {
+  for (const text of ['cannot be read', 'cannot read clip', 'not found under']) {
     assert.strictEqual(await game.logContains(text), false, `the log says "${text}"`);
   }
 }

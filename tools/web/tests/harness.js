@@ -192,7 +192,7 @@ async function withRig(fn) {
   let browser;
   try {
     browser = await launch(spki);
-    return await fn({ data, server, site, browser });
+    return await fn({ data, spki, server, site, browser });
   } finally {
     if (browser) await browser.close();
     await site.stop();
@@ -218,5 +218,6 @@ function saveFigures(name, values) {
 
 module.exports = {
   withRig,
-  PHONE, Game, certificates, startDataServer, startSite, closedPort, launch, launchProfile, tempDir, copySite, saveFigures, site, root,
+  PHONE, Game, certificates, startDataServer, startSite, closedPort, chromiumPath, launch, launchProfile, tempDir,
+  copySite, saveFigures, site, root,
 };

@@ -53,20 +53,23 @@ async function playToPlayScene(browser, url) {
 
   await game.expect('MainProcessCode.main_state', '==', 1000);
   await game.expect('MainProcessCode.data_launch_count', '==', 1);
-  // Headless Chromium lets sound start without a gesture; a phone does not: start as a phone
-  // would, suspended until the first touch.
-  await page.evaluate(() => AL.currentCtx.audioCtx.suspend());
-  const audioBefore = await page.evaluate(() => AL.currentCtx.audioCtx.state);
+  // No AudioContext before the player's first gesture: a phone starts sound only from one.
+  const audioBefore = await page.evaluate(() => typeof AL != 'undefined' && !!AL.currentCtx);
 
   await game.until('MainProcessCode.main_state', '==', 1500, 30);
   await game.expect('MainProcessCode.popup_network_error', '==', false);
   await game.wait(0.5);
   await game.tap('INPUT_BUTTON_SKIP');
   await game.until('MainProcessCode.main_state', '==', 2000, 5);
-  // Browsers start sound only from a gesture: the first tap did.
-  assert.strictEqual(audioBefore, 'suspended');
+  // The first tap made it, and the menu music, started unheard before it, now plays.
+  assert.strictEqual(audioBefore, false);
   assert.strictEqual(await page.evaluate(() => AL.currentCtx.audioCtx.state), 'running');
+  assert.ok(await game.logContains('audio: OpenAL on Web Audio, opened at the first touch'));
   await game.expect('SoundCode.bgm_index', '==', 0);
+  await game.wait(0.2);
+  const playing = await page.evaluate(() =>
+    Object.values(AL.currentCtx.sources).filter((s) => s && s.state == 0x1012 /* AL_PLAYING */).length);
+  assert.ok(playing >= 1, 'the menu music plays');
 
   await game.wait(1.6);
   await game.tap('AdClose', { optional: true });
