@@ -89,6 +89,7 @@ BENCHMARK_CAPTURE(BM_BusyFrame, chara_select, std::string("chara_select"))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BusyFrame, popup_over_select, std::string("popup_over_select"))
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BusyFrame, title, std::string("title"))->Unit(benchmark::kMillisecond);
 
 // What a window pays for a still frame before it finds there is nothing to draw: the draw list,
 // and its signature.

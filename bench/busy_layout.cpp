@@ -5,7 +5,9 @@
 // lists its sprites with their boxes on screen.
 //   busy_layout --list
 //   busy_layout (--scene NAME | --script FILE) [--layout FILE] [--png FILE] [--changes FRAMES]
-//               [--time FRAMES] [--items]
+//               [--time FRAMES] [--items] [--motion FRAMES]
+// --motion writes that many consecutive frames into the layout file, each after a "frame" line:
+// the screen's motion, for a baseline to play back.
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -192,7 +194,7 @@ std::map<std::string, std::string> looks(World& w) {
 int usage() {
   std::fprintf(stderr,
                "usage: busy_layout --list | (--scene NAME | --script FILE) [--layout FILE] "
-               "[--png FILE] [--changes FRAMES] [--time FRAMES] [--items]\n");
+               "[--png FILE] [--changes FRAMES] [--time FRAMES] [--items] [--motion FRAMES]\n");
   return 2;
 }
 
@@ -203,7 +205,7 @@ int main(int argc, char** argv) {
   using namespace sorvane;
   using namespace sorvane::bench;
   std::string scene, layout, png, script_file;
-  int changes = 0, time_frames = 0;
+  int changes = 0, time_frames = 0, motion = 0;
   bool items = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -227,6 +229,8 @@ int main(int argc, char** argv) {
       time_frames = std::atoi(next().c_str());
     else if (a == "--items")
       items = true;
+    else if (a == "--motion")
+      motion = std::atoi(next().c_str());
     else
       return usage();
   }
@@ -248,7 +252,19 @@ int main(int argc, char** argv) {
   World& w = session.world();
   std::ostringstream text;
   const Counts n = writeLayout(w, text);
-  if (!layout.empty()) std::ofstream(layout) << text.str();
+  if (!layout.empty() && motion > 0) {
+    std::ofstream out(layout);
+    for (int f = 0; f < motion; ++f) {
+      if (f > 0 && !session.run("frames 1\n")) {
+        std::fprintf(stderr, "busy_layout: %s\n", session.error().c_str());
+        return 1;
+      }
+      out << "frame\n";
+      writeLayout(w, out);
+    }
+  } else if (!layout.empty()) {
+    std::ofstream(layout) << text.str();
+  }
   std::printf("%s images %d shapes %d texts %d\n", s->name.c_str(), n.images, n.shapes, n.texts);
   if (!png.empty()) {
     // The third frame of one renderer: what a screen at rest shows, from the raster cache.

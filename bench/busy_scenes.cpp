@@ -34,6 +34,10 @@ std::vector<BusyScene> busyScenes() {
                upTo(all, "# Character 1:", "tap INPUT_BUTTON_CELL_1"), "",
                "tap INPUT_BUTTON_CELL_0\nuntil MainProcessCode.popup_chara_select == true within "
                "2\nwait 0.6\n"});
+  // The title after its panel came in: the screen a player idles on, its logo and patients bobbing.
+  v.push_back({"title", "title, its panel in",
+               upTo(all, "# Loading, the opening and the title.", "tap INPUT_BUTTON_START"), "",
+               "wait 1\n"});
   return v;
 }
 

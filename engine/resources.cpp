@@ -245,4 +245,12 @@ const AtlasPlace* Resources::atlasPlace(std::string_view name) {
   return it == atlas_.end() ? nullptr : &it->second;
 }
 
+std::vector<AtlasPlace> Resources::atlasPlacesOn(std::string_view page) {
+  atlasPlace("");  // the manifest, read once
+  std::vector<AtlasPlace> out;
+  for (const auto& [name, place] : atlas_)
+    if (place.page == page) out.push_back(place);
+  return out;
+}
+
 }  // namespace sorvane

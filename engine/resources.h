@@ -66,6 +66,8 @@ class Resources {
   // "Art/UI/heart" in its atlas page, from the art manifest; null when the manifest does not
   // place it (a picture of its own file, as a test's or a modder's pictures are).
   const AtlasPlace* atlasPlace(std::string_view name);
+  // Every place the manifest puts on this page ("Art/Atlas/ui").
+  std::vector<AtlasPlace> atlasPlacesOn(std::string_view page);
 
   static bool safeName(std::string_view name);  // no absolute paths, no "..", no NUL
   // The text of a resource under dir (name.json, then name.txt, name); none when the name is

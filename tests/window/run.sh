@@ -2,7 +2,9 @@
 # The game in a real window, on the renderer players draw with (OpenGL; Mesa's llvmpipe under
 # Xvfb), against the same screens drawn offscreen: both runs play tests/window/shots.script on the
 # virtual clock, so each screenshot shows the same frame, and each pair must match pixel by pixel
-# but for anti-aliased edges.   run.sh DEVSERVER SORVANE ASSETS OUT_DIR
+# but for anti-aliased edges; each of those window frames takes at most six draw calls; and the
+# window's kept frame, drawn again only where it changed, shows what a whole redraw shows.
+#   run.sh DEVSERVER SORVANE ASSETS OUT_DIR
 set -euo pipefail
 devserver="$1"
 game="$2"
@@ -36,4 +38,28 @@ for shot in title character_select popup note; do
     --diff "$out/$shot.diff.png" || status=1
 done
 [ "$status" = 0 ] || echo "the pixels that differ: $out/*.diff.png (edges yellow, the rest red)"
+
+# Each of these screens goes out in a few SDL_RenderGeometry calls: texts and shapes share the
+# pictures' pages, and what does not overlap is grouped by page.
+max_calls=6
+for shot in title character_select popup note; do
+  line=$(grep -o "window: screenshot $shot: [0-9]* draw calls" "$out/window.log" || true)
+  calls=$(echo "$line" | grep -o "[0-9]* draw calls" | grep -o "^[0-9]*" || true)
+  if [ -z "$calls" ]; then
+    echo "$shot: the window logged no draw calls"
+    status=1
+  elif [ "$calls" -gt "$max_calls" ]; then
+    echo "$shot: $calls draw calls, more than $max_calls"
+    status=1
+  else
+    echo "$shot: $calls draw calls"
+  fi
+  # The window keeps its frame and draws again only what changed: the screenshot, taken after
+  # frames of bobbing, fading, sliding and scrolling, must show what a whole redraw shows.
+  if ! grep -q "window: screenshot $shot: .*the same pixels as the whole frame" "$out/window.log"; then
+    echo "$shot: the kept frame is not the whole frame:"
+    grep "window: screenshot $shot:" "$out/window.log" || true
+    status=1
+  fi
+done
 exit "$status"

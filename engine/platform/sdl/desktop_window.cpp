@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -48,6 +49,7 @@ struct DesktopWindow::Impl {
     hooks.reset = [this] {
       // The textures are gone: start the caches again.
       frame = std::make_unique<FrameRenderer>(renderer);
+      frame->keepFrame(true);
       redraw = true;
     };
     if (events->pump(world, hooks)) return true;
@@ -153,6 +155,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const WindowOptions& o, std::
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(m->renderer, &info) == 0) m->renderer_name = info.name;
   m->frame = std::make_unique<FrameRenderer>(m->renderer);
+  m->frame->keepFrame(true);  // only what changed is drawn again
   m->events = std::make_unique<EventPump>(m->window, m->renderer);
   m->updateArea();
   return std::unique_ptr<DesktopWindow>(new DesktopWindow(std::move(m)));
@@ -254,6 +257,23 @@ std::string DesktopWindow::screenshot(World& world, const std::string& dir,
                            shot.width * 4) != 0)
     return std::string("cannot read the window: ") + SDL_GetError();
   for (size_t i = 3; i < shot.rgba.size(); i += 4) shot.rgba[i] = 255;
+  // The frame drawn again whole, from nothing, once its pixels are read: what it costs, and
+  // whether the frame kept and drawn again where it changed shows the same pixels.
+  m.frame->redrawAll();
+  m.draw(world);
+  std::vector<uint8_t> whole(shot.rgba.size());
+  const bool read = SDL_RenderReadPixels(m.renderer, &r, SDL_PIXELFORMAT_RGBA32, whole.data(),
+                                         shot.width * 4) == 0;
+  long differ = 0;
+  for (size_t i = 0; read && i < whole.size(); i += 4)
+    differ += std::memcmp(&whole[i], &shot.rgba[i], 3) != 0;
+  const FrameStats& stats = m.frame->stats();
+  if (m.log)
+    m.log->info("window: screenshot " + name + ": " + std::to_string(stats.draw_calls) +
+                " draw calls, " + std::to_string(stats.items) + " items; " +
+                (!read        ? std::string("the whole frame could not be read")
+                 : differ > 0 ? std::to_string(differ) + " pixels differ from the whole frame"
+                              : std::string("the same pixels as the whole frame")));
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
   return writePng(shot, path) ? "" : "cannot write " + path;

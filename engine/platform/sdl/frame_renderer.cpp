@@ -25,7 +25,14 @@ FrameRenderer::FrameRenderer(SDL_Renderer* renderer, const std::vector<std::stri
       fonts_(font_files),
       texts_(renderer, fonts_),
       images_(renderer),
-      batch_(renderer) {}
+      batch_(renderer) {
+  batch_.setWhiteLookup(
+      [](void* owner, SDL_Texture* texture, SDL_FPoint* uv) {
+        auto* self = static_cast<FrameRenderer*>(owner);
+        return self->images_.whiteOf(texture, uv) || self->texts_.whiteOf(texture, uv);
+      },
+      this);
+}
 
 void FrameRenderer::render(World& world, GameArea area, const Toast& toast) {
   prepare(world, area, toast);
@@ -57,28 +64,39 @@ FrameRenderer::View FrameRenderer::makeView(World& world, GameArea area, Color& 
   return view;
 }
 
+FrameRenderer::~FrameRenderer() {
+  if (kept_) SDL_DestroyTexture(kept_);
+}
+
 void FrameRenderer::drawPrepared() {
   if (!world_) return;
   World& world = *world_;
   const int calls_before = batch_.drawCalls(), tris_before = batch_.triangles();
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);  // the black bars around the game area
-
   Color background;
   const View view = makeView(world, area_, background);
+  const SDL_Color back{channel(background.r), channel(background.g), channel(background.b), 255};
   // An empty viewport shows nothing (SDL would take an empty clip as no clip at all).
-  if (view.clip.w > 0 && view.clip.h > 0) {
+  const bool shows = view.clip.w > 0 && view.clip.h > 0;
+  if (shows) {
     expectDrawn();
-    SDL_RenderSetClipRect(renderer_, &view.clip);
-    SDL_SetRenderDrawColor(renderer_, channel(background.r), channel(background.g),
-                           channel(background.b), 255);
-    SDL_RenderFillRect(renderer_, &view.clip);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    drawItems(view);
-    batch_.flush();
+    drawItems(view);  // collected, drawn below
+  }
+  int out_w = 0, out_h = 0;
+  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+  if (!(keep_frame_ && shows && drawKept(view, back, out_w, out_h))) {
     SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);  // the black bars around the game area
+    if (shows) {
+      SDL_RenderSetClipRect(renderer_, &view.clip);
+      SDL_SetRenderDrawColor(renderer_, back.r, back.g, back.b, 255);
+      SDL_RenderFillRect(renderer_, &view.clip);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      batch_.flush();
+      SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+    batch_.clear();
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   if (toast_.alpha > 0 && !toast_.text.empty()) drawToast(toast_, area_);
@@ -96,9 +114,99 @@ void FrameRenderer::drawPrepared() {
   world_ = nullptr;
 }
 
+bool FrameRenderer::drawKept(const View& view, SDL_Color back, int out_w, int out_h) {
+  if (out_w <= 0 || out_h <= 0) return false;
+  if (!kept_ || kept_w_ != out_w || kept_h_ != out_h) {
+    if (kept_) SDL_DestroyTexture(kept_);
+    kept_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, out_w,
+                              out_h);
+    kept_w_ = out_w;
+    kept_h_ = out_h;
+    whole_ = true;
+    if (!kept_) return false;
+    SDL_SetTextureBlendMode(kept_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(kept_, SDL_ScaleModeNearest);
+  }
+  // What every pixel depends on: where the camera draws, its background, and the textures let
+  // go (one made again at the same address may hold other pixels).
+  const uint64_t scene = (static_cast<uint64_t>(view.clip.x) * 73856093u) ^
+                         (static_cast<uint64_t>(view.clip.y) * 19349663u) ^
+                         (static_cast<uint64_t>(view.clip.w) << 20) ^
+                         (static_cast<uint64_t>(view.clip.h) << 36) ^
+                         (static_cast<uint64_t>(back.r) << 8 | back.g << 16 | back.b << 24) ^
+                         (static_cast<uint64_t>(texts_.released()) << 44) ^
+                         (static_cast<uint64_t>(images_.released()) << 54);
+  if (scene != kept_scene_) whole_ = true;
+  kept_scene_ = scene;
+  batch_.finish();
+  const bool in_place = batch_.changedSince(view.clip, changed_);
+  if (SDL_SetRenderTarget(renderer_, kept_) != 0) {
+    whole_ = true;
+    return false;
+  }
+  auto fill = [&](const SDL_Rect& r) {
+    SDL_RenderSetClipRect(renderer_, &r);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, back.r, back.g, back.b, 255);
+    SDL_RenderFillRect(renderer_, &r);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  };
+  if (whole_ || !in_place) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);  // the black bars around the game area
+    fill(view.clip);
+    batch_.drawWithin(nullptr);
+  } else {
+    // Each changed rectangle drawn again from its background up: whatever touches it, in order.
+    for (const SDL_Rect& r : changed_) {
+      fill(r);
+      batch_.drawWithin(&r);
+    }
+  }
+  batch_.clear();
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderCopy(renderer_, kept_, nullptr, nullptr);
+  whole_ = false;
+  return true;
+}
+
+// A full-screen dimmer: a plain translucent rectangle, darker than mid grey, over all the camera
+// shows (what a popup lays over the screen below it).
+bool FrameRenderer::isDimmer(const DrawItem& item, const View& view) {
+  const auto* s = as<Sprite>(item.renderer);
+  if (!s || s->shape != Sprite::Shape::Rect || (s->outlineWidth > 0 && s->outlineColor.a > 0))
+    return false;
+  const float a = s->color.a * item.alpha;
+  if (a <= 0 || a >= 1 || std::max({s->color.r, s->color.g, s->color.b}) > 0.5f) return false;
+  const SDL_FPoint c = view.toScreen(item.position);
+  const float hw = std::fabs(s->size.x * item.scale.x) * view.ppu / 2,
+              hh = std::fabs(s->size.y * item.scale.y) * view.ppu / 2;
+  return c.x - hw <= view.clip.x && c.y - hh <= view.clip.y &&
+         c.x + hw >= view.clip.x + view.clip.w && c.y + hh >= view.clip.y + view.clip.h;
+}
+
 void FrameRenderer::drawItems(const View& view) {
-  for (const DrawItem& item : items_) {
+  // A popup over a popup dims the screen once: only the topmost dimmer is drawn, so the screen
+  // under two popups looks as it does under one, and is not filled twice more.
+  size_t top_dimmer = items_.size();
+  for (size_t i = items_.size(); i-- > 0;)
+    if (isDimmer(items_[i], view)) {
+      top_dimmer = i;
+      break;
+    }
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const DrawItem& item = items_[i];
     const Renderer* r = item.renderer;
+    if (i < top_dimmer && top_dimmer < items_.size() && isDimmer(item, view)) continue;
+    if (as<TextMesh>(r)) {
+      if (const size_t drawn = drawOutlined(i, view)) {
+        i += drawn - 1;
+        continue;
+      }
+    }
     if (as<Sprite>(r))
       drawSprite(item, view);
     else if (as<TextMesh>(r))
@@ -206,47 +314,6 @@ void FrameRenderer::drawSprite(const DrawItem& item, const View& view) {
   fillOutlined(batch_, path, colour, toSdl(s.outlineColor, item.alpha), width);
 }
 
-void FrameRenderer::drawTextMesh(const DrawItem& item, const View& view) {
-  const auto& t = static_cast<const TextMesh&>(*item.renderer);
-  const float sy = std::fabs(item.scale.y), sx = std::fabs(item.scale.x);
-  const float em = t.fontSize * t.characterSize / 10 * sy * view.ppu;
-  const int px = static_cast<int>(std::lround(em));
-  if (px < 2 || sx <= 0) return;
-  TextStyle style;
-  style.face = {t.font, t.bold, false};
-  style.px = px;
-  style.align = toAlign(t.alignment);
-  style.line_spacing = t.lineSpacing;
-  style.rich_text = t.richText;
-  style.tab_size = t.tabSize;
-  {
-    const SDL_FPoint at = view.toScreen(item.position);
-    const SDL_FRect b = textBounds(t.text, px, t.lineSpacing, 0);
-    const float bw = b.w * sx / sy;  // mirrored or not, the text lies within one box each way
-    if (!view.shows(at.x - bw, at.y - b.h, at.x + bw, at.y + b.h)) return;
-  }
-  const SDL_Color colour = toSdl(t.color, item.alpha);
-  float k = 1;  // another size stands in while the size changes frame by frame
-  const TextImage* img = texts_.get(t.text, style, &k);
-  if (!img) return;
-  // The raster is the nearest whole pixel size and is drawn at its own size, on whole pixels, so
-  // glyphs stay sharp; only a squashed scale stretches it.
-  const float stretch = sx / sy;
-  const bool square = std::fabs(stretch - 1) < 0.01f && k == 1;
-  const float w = square ? static_cast<float>(img->width) : img->width * stretch * k;
-  const float h = static_cast<float>(img->height) * k;
-  const SDL_FPoint c = view.toScreen(item.position);
-  const int col = static_cast<int>(t.anchor) % 3, row = static_cast<int>(t.anchor) / 3;
-  float left = c.x - w * 0.5f * col, top = c.y - h * 0.5f * row;
-  if (square) {
-    left = std::round(left);
-    top = std::round(top);
-  }
-  SDL_FPoint q[4];
-  const SDL_FRect uv = corners(q, left, top, w, h, c.x, c.y, item.scale);
-  drawQuad(batch_, img->texture, q, uv, colour);
-}
-
 void FrameRenderer::drawUIText(const DrawItem& item, const View& view) {
   const auto& t = static_cast<const UIText&>(*item.renderer);
   const float sy = std::fabs(item.scale.y), sx = std::fabs(item.scale.x);
@@ -279,7 +346,7 @@ void FrameRenderer::drawUIText(const DrawItem& item, const View& view) {
   const float top = std::round(c.y - h / 2);
   SDL_FPoint q[4];
   const SDL_FRect uv = corners(q, left, top, w, h, c.x, c.y, item.scale);
-  drawQuad(batch_, img->texture, q, uv, colour);
+  drawQuad(batch_, img->texture, q, within(img->uv, uv), colour);
 }
 
 void FrameRenderer::drawUIImage(const DrawItem& item, const View& view) {
@@ -313,7 +380,7 @@ void FrameRenderer::drawToast(const Toast& toast, GameArea area) {
   const float left = std::round(cx - img->width / 2.0f), top = std::round(cy - img->height / 2.0f);
   const SDL_FRect uv = corners(q, left, top, static_cast<float>(img->width),
                                static_cast<float>(img->height), cx, cy, {1, 1, 1});
-  drawQuad(batch_, img->texture, q, uv, toSdl({1, 1, 1, 1}, toast.alpha));
+  drawQuad(batch_, img->texture, q, within(img->uv, uv), toSdl({1, 1, 1, 1}, toast.alpha));
 }
 
 }  // namespace sorvane

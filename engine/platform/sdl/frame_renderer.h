@@ -38,6 +38,7 @@ class FrameRenderer {
  public:
   // font_files: as FontLibrary takes them (empty: the machine's fonts).
   explicit FrameRenderer(SDL_Renderer* renderer, const std::vector<std::string>& font_files = {});
+  ~FrameRenderer();
   FrameRenderer(const FrameRenderer&) = delete;
   FrameRenderer& operator=(const FrameRenderer&) = delete;
 
@@ -49,6 +50,11 @@ class FrameRenderer {
   uint64_t prepare(World& world, GameArea area, const Toast& toast = {});
   void drawPrepared();
   const FrameStats& stats() const { return stats_; }
+  // Keeps the frame in a texture between frames and draws again only the rectangles whose
+  // content changed, then shows the texture; the next frame after redrawAll() (and after a
+  // change of size) is drawn whole.
+  void keepFrame(bool on) { keep_frame_ = on; }
+  void redrawAll() { whole_ = true; }
   // The pictures the world says it will show soon go to the decoder now; called before a frame's
   // logic too, so they are decoded while it runs.
   void expectNamed(World& world);
@@ -57,16 +63,30 @@ class FrameRenderer {
 
  private:
   void drawSprite(const DrawItem& item, const View& view);
+  struct PlacedText {  // a text mesh's raster and where it goes
+    TextStyle style;
+    const TextImage* image = nullptr;
+    SDL_FPoint centre{};
+    float left = 0, top = 0, w = 0, h = 0;
+    bool square = false;  // drawn at its own size, on whole pixels
+  };
+  bool placeTextMesh(const DrawItem& item, const View& view, PlacedText& out);
   void drawTextMesh(const DrawItem& item, const View& view);
+  // Items first.. as one outlined text from one raster: how many it drew (0: they are not one).
+  size_t drawOutlined(size_t first, const View& view);
   void drawUIText(const DrawItem& item, const View& view);
   void drawUIImage(const DrawItem& item, const View& view);
   void drawToast(const Toast& toast, GameArea area);
   View makeView(World& world, GameArea area, Color& background) const;
   void drawItems(const View& view);
+  // Draws the collected frame into the kept texture, all of it or where it changed, and shows
+  // it; false (nothing drawn) when there is no texture to keep it in.
+  bool drawKept(const View& view, SDL_Color background, int out_w, int out_h);
   const ImageTexture* picture(const std::shared_ptr<Texture>& texture, const std::string& image);
   void readAhead();  // the next screen's pictures to the decoder, and textures of those decoded
   void expectDrawn();
   static const std::string* namedPicture(const DrawItem& item);
+  static bool isDimmer(const DrawItem& item, const View& view);
 
   SDL_Renderer* renderer_;
   World* world_ = nullptr;  // the world being drawn, from prepare() to the end of drawPrepared()
@@ -78,6 +98,12 @@ class FrameRenderer {
   ImageCache images_;
   GeometryBatch batch_;
   FrameStats stats_;
+  bool keep_frame_ = false;
+  bool whole_ = true;  // the kept frame is drawn whole next time
+  SDL_Texture* kept_ = nullptr;
+  int kept_w_ = 0, kept_h_ = 0;
+  uint64_t kept_scene_ = 0;  // what decides the whole kept frame: clip, background, textures let go
+  std::vector<SDL_Rect> changed_;
 };
 
 }  // namespace sorvane

@@ -49,6 +49,58 @@ std::string ImageCache::fileOf(const std::string& name, Resources& resources) {
   return place ? place->page : name;
 }
 
+namespace {
+
+// A 3x3 block of a w x h page clear of every picture and the edge pixels repeated around it, or
+// {-1, -1} when the page has none.
+SDL_Point freeBlock(const std::vector<AtlasPlace>& places, int w, int h) {
+  constexpr int kSide = 3;
+  auto clear = [&](int x, int y) {
+    if (x < 0 || y < 0 || x + kSide > w || y + kSide > h) return false;
+    for (const AtlasPlace& p : places)
+      if (x < p.x + p.w + 1 && p.x - 1 < x + kSide && y < p.y + p.h + 1 && p.y - 1 < y + kSide)
+        return false;
+    return true;
+  };
+  std::vector<SDL_Point> tries{{w - kSide, h - kSide}, {w - kSide, 0}, {0, h - kSide}, {0, 0}};
+  for (const AtlasPlace& p : places) {
+    tries.push_back({p.x + p.w + 1, p.y - 1});
+    tries.push_back({p.x - 1, p.y + p.h + 1});
+    tries.push_back({p.x + p.w + 1, p.y + p.h + 1});
+  }
+  for (SDL_Point t : tries)
+    if (clear(t.x, t.y)) return t;
+  return {-1, -1};
+}
+
+}  // namespace
+
+void ImageCache::putWhite(Named& page, const std::string& file, Resources& resources) {
+  page.white_sought = true;
+  Uint32 format = 0;
+  if (SDL_QueryTexture(page.image.texture, &format, nullptr, nullptr, nullptr) != 0 ||
+      SDL_BYTESPERPIXEL(format) != 4)
+    return;
+  const SDL_Point at =
+      freeBlock(resources.atlasPlacesOn(file), page.image.width, page.image.height);
+  if (at.x < 0) return;
+  const Uint32 white[9] = {~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u};
+  const SDL_Rect r{at.x, at.y, 3, 3};
+  if (SDL_UpdateTexture(page.image.texture, &r, white, 3 * 4) != 0) return;
+  page.white = true;
+  // The middle texel's centre: filtered or not, only white is sampled there.
+  page.white_uv = {(at.x + 1.5f) / page.image.width, (at.y + 1.5f) / page.image.height};
+}
+
+bool ImageCache::whiteOf(SDL_Texture* texture, SDL_FPoint* uv) const {
+  for (const auto& [file, n] : named_)
+    if (n.image.texture == texture) {
+      if (n.white) *uv = n.white_uv;
+      return n.white;
+    }
+  return false;
+}
+
 const ImageTexture* ImageCache::byName(const std::string& name, Resources& resources, Log& log) {
   if (auto p = pictures_.find(name); p != pictures_.end()) {
     if (auto f = named_.find(p->second.file); f != named_.end()) f->second.last_used = frame_;
@@ -73,15 +125,8 @@ const ImageTexture* ImageCache::byName(const std::string& name, Resources& resou
     picture.image.texture = inside ? whole.texture : nullptr;
     picture.image.width = place->w;
     picture.image.height = place->h;
-    const float pw = static_cast<float>(whole.width), ph = static_cast<float>(whole.height);
-    // SDL's software renderer (headless screenshots) draws a quad as a copy of a rectangle of
-    // whole texels, truncating each corner's texture coordinate and their difference: a
-    // thousandth of a texel in at each corner and on the size keeps all of them the texels
-    // meant despite rounding, mirrored or not, and moves a filtered sample by too little to
-    // change a pixel.
-    constexpr float kIn = 1e-3f;
-    picture.image.uv = {(place->x + kIn) / pw, (place->y + kIn) / ph, (place->w + kIn) / pw,
-                        (place->h + kIn) / ph};
+    picture.image.uv = texelRect(place->x, place->y, place->w, place->h, whole.width, whole.height);
+    if (inside && !it->second.white_sought) putWhite(it->second, file, resources);
   }
   if (!picture.image.texture)
     log.warning("image \"" + name + "\" cannot be read" +
@@ -129,7 +174,10 @@ const ImageTexture* ImageCache::of(const std::shared_ptr<Texture>& texture) {
   auto it = uploaded_.find(texture.get());
   // A new Texture at the address of one that died is not the same picture.
   if (it != uploaded_.end() && it->second.source.lock() != texture) {
-    if (it->second.image.texture) SDL_DestroyTexture(it->second.image.texture);
+    if (it->second.image.texture) {
+      SDL_DestroyTexture(it->second.image.texture);
+      ++released_;
+    }
     uploaded_.erase(it);
     it = uploaded_.end();
   }
@@ -152,7 +200,10 @@ const ImageTexture* ImageCache::of(const std::shared_ptr<Texture>& texture) {
 void ImageCache::endFrame() {
   for (auto it = uploaded_.begin(); it != uploaded_.end();) {
     if (it->second.source.expired()) {
-      if (it->second.image.texture) SDL_DestroyTexture(it->second.image.texture);
+      if (it->second.image.texture) {
+        SDL_DestroyTexture(it->second.image.texture);
+        ++released_;
+      }
       it = uploaded_.erase(it);
     } else {
       ++it;
@@ -168,6 +219,7 @@ void ImageCache::endFrame() {
       const std::string& name = entry.second;
       auto it = named_.find(name);
       SDL_DestroyTexture(it->second.image.texture);
+      ++released_;
       bytes_ -= it->second.bytes;
       named_.erase(it);
       std::erase_if(pictures_, [&](const auto& p) { return p.second.file == name; });

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/sdl/geometry.h"
 #include "engine/platform/sdl/picture_decoder.h"
 
 namespace sorvane {
@@ -27,8 +28,7 @@ struct ImageTexture {
 
 // uv (0 to 1 over a picture, mirrored by a negative size) as coordinates in the picture's texture.
 inline SDL_FRect within(const ImageTexture& picture, SDL_FRect uv) {
-  const SDL_FRect& r = picture.uv;
-  return {r.x + uv.x * r.w, r.y + uv.y * r.h, uv.w * r.w, uv.h * r.h};
+  return within(picture.uv, uv);
 }
 
 class ImageCache {
@@ -62,6 +62,10 @@ class ImageCache {
   // drawn pages and pictures by name (read again when next drawn).
   void endFrame();
   size_t bytes() const { return bytes_; }
+  int released() const { return released_; }  // textures let go so far
+  // Where an atlas page's texture has a white texel (a block of them put where no picture
+  // lies, so shapes draw from the page between its pictures); false for any other texture.
+  bool whiteOf(SDL_Texture* texture, SDL_FPoint* uv) const;
 
  private:
   struct Uploaded {
@@ -72,6 +76,8 @@ class ImageCache {
     ImageTexture image;
     size_t bytes = 0;
     uint64_t last_used = 0;
+    bool white_sought = false, white = false;
+    SDL_FPoint white_uv{0, 0};
   };
   struct Picture {
     ImageTexture image;  // a rectangle of file's texture
@@ -84,11 +90,13 @@ class ImageCache {
   void keep(const std::string& name, SDL_Surface* surface);  // takes the surface
   // The picture's file: its atlas page, else its own.
   static std::string fileOf(const std::string& name, Resources& resources);
+  void putWhite(Named& page, const std::string& file, Resources& resources);
 
   SDL_Renderer* renderer_;
   std::map<std::string, Named> named_;       // by file
   std::map<std::string, Picture> pictures_;  // by picture name, while its file is kept
   size_t bytes_ = 0;
+  int released_ = 0;
   uint64_t frame_ = 1;
   std::map<const Texture*, Uploaded> uploaded_;
   std::unique_ptr<PictureDecoder> decoder_;  // none till usePool

@@ -26,6 +26,7 @@ struct OffscreenRenderer::Impl {
   std::unique_ptr<FrameRenderer> frame;
   Toast toast;
   std::vector<std::string> font_files;
+  bool keep_frame = false;
 };
 
 OffscreenRenderer::OffscreenRenderer(std::vector<std::string> font_files)
@@ -51,6 +52,7 @@ std::shared_ptr<Texture> OffscreenRenderer::render(World& world, int width, int 
     m.renderer = SDL_CreateSoftwareRenderer(m.surface);
     if (!m.renderer) return fail(std::string("no software renderer: ") + SDL_GetError());
     m.frame = std::make_unique<FrameRenderer>(m.renderer, m.font_files);
+    m.frame->keepFrame(m.keep_frame);
   }
   m.frame->render(world, fitGameArea(width, height), m.toast);
   auto tex = std::make_shared<Texture>();
@@ -63,6 +65,11 @@ std::shared_ptr<Texture> OffscreenRenderer::render(World& world, int width, int 
   // The frame is opaque; blending leaves the surface's own alpha channel meaningless.
   for (size_t i = 3; i < tex->rgba.size(); i += 4) tex->rgba[i] = 255;
   return tex;
+}
+
+void OffscreenRenderer::keepFrame(bool on) {
+  impl_->keep_frame = on;
+  if (impl_->frame) impl_->frame->keepFrame(on);
 }
 
 void OffscreenRenderer::setToast(std::string text, float alpha) {

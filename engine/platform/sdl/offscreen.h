@@ -26,6 +26,9 @@ class OffscreenRenderer {
   // A platform toast over the frames from now, as a window draws one; alpha 0: none (the default).
   void setToast(std::string text, float alpha);
 
+  // Draws each frame over the last one, again only where it changed, as a window does.
+  void keepFrame(bool on);
+
   // Of the last frame: renderers drawn and draw calls; and strings rasterised so far.
   int items() const;
   int drawCalls() const;

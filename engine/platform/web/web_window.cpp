@@ -88,6 +88,7 @@ struct WebWindow::Impl {
     hooks.reset = [this] {
       // The WebGL context was lost and restored: the textures are gone.
       frame = std::make_unique<FrameRenderer>(renderer);
+      frame->keepFrame(true);
       redraw = true;
     };
     hooks.focus_pauses = false;   // the page's visibility pauses (onVisibility)
@@ -225,6 +226,7 @@ std::unique_ptr<WebWindow> WebWindow::open(std::string& why) {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(m->renderer, &info) == 0) m->renderer_name = info.name;
   m->frame = std::make_unique<FrameRenderer>(m->renderer);
+  m->frame->keepFrame(true);  // only what changed is drawn again
   m->events = std::make_unique<EventPump>(m->window, m->renderer);
   m->updateArea();
   return std::unique_ptr<WebWindow>(new WebWindow(std::move(m)));
