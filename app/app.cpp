@@ -15,12 +15,17 @@ namespace fs = std::filesystem;
 
 namespace sorvane {
 
-std::string findAssetsDir(const AppOptions& o, const std::string& argv0) {
-  if (!o.assets_dir.empty()) return o.assets_dir;
+std::string programDir(const std::string& argv0) {
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (ec) exe = fs::absolute(argv0, ec);
-  const fs::path dir = exe.parent_path();
+  return exe.parent_path().string();
+}
+
+std::string findAssetsDir(const AppOptions& o, const std::string& argv0) {
+  if (!o.assets_dir.empty()) return o.assets_dir;
+  std::error_code ec;
+  const fs::path dir = programDir(argv0);
   for (const fs::path& p : {dir / "assets", dir.parent_path() / "share" / "sorvane"})
     if (fs::exists(p / "Scenes", ec)) return p.string();
 #ifdef SORVANE_FALLBACK_ASSETS
@@ -28,6 +33,16 @@ std::string findAssetsDir(const AppOptions& o, const std::string& argv0) {
 #else
   return (dir.parent_path() / "share" / "sorvane").string();
 #endif
+}
+
+std::string findWindowIcon(const std::string& assets_dir) {
+  fs::path assets = fs::path(assets_dir).lexically_normal();
+  if (!assets.has_filename()) assets = assets.parent_path();  // "assets/"
+  std::error_code ec;
+  for (const fs::path& p : {assets.parent_path() / "icons/hicolor/128x128/apps/sorvane.png",
+                            assets.parent_path() / "packaging/icons/sorvane-128.png"})
+    if (fs::is_regular_file(p, ec)) return p.string();
+  return "";
 }
 
 std::string defaultDataDir() {

@@ -11,8 +11,12 @@
 
 namespace sorvane {
 
+std::string programDir(const std::string& argv0);  // the folder the running program is in
 std::string findAssetsDir(const AppOptions& o, const std::string& argv0);
 std::string defaultDataDir();
+// The game's icon as the package installs it beside the assets (share/icons/hicolor), else the
+// source tree's; "" when neither is there.
+std::string findWindowIcon(const std::string& assets_dir);
 WorldOptions makeWorldOptions(const AppOptions& o, const std::string& assets_dir);
 
 int runHeadless(const AppOptions& o, WorldOptions wo);

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ostream>
 
 #ifndef SORVANE_COMMIT
@@ -92,6 +93,11 @@ CommandLine parseCommandLine(const std::vector<Flag>& flags, const std::vector<s
   std::vector<Flag> all = flags;
   for (Flag& f : sharedFlags(line)) all.push_back(std::move(f));
   for (size_t i = 0; i < args.size(); ++i) {
+    // "--" ends the options; neither program takes anything else.
+    if (args[i] == "--") {
+      if (i + 1 < args.size()) line.error = "unexpected argument \"" + args[i + 1] + "\"";
+      return line;
+    }
     std::string a = args[i], value;
     bool inline_value = false;
     if (auto eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
@@ -164,15 +170,15 @@ std::optional<int> answerCommandLine(const CommandLine& parsed, const std::strin
     err << program << ": " << parsed.error << "; try '" << program << " --help'\n";
     return 2;
   }
-  if (parsed.help) {
-    out << help;
-    return 0;
-  }
-  if (parsed.version) {
-    out << versionLine(program) << "\n";
-    return 0;
-  }
-  return std::nullopt;
+  if (!parsed.help && !parsed.version) return std::nullopt;
+  // A full disk or a closed pipe must not pass for the help having been given.
+  errno = 0;
+  out << (parsed.help ? help : versionLine(program) + "\n") << std::flush;
+  if (out) return 0;
+  const int code = errno;
+  err << program << ": cannot write the " << (parsed.help ? "help" : "version")
+      << (code ? std::string(" (") + std::strerror(code) + ")" : std::string()) << "\n";
+  return 1;
 }
 
 }  // namespace sorvane

@@ -1,6 +1,7 @@
 // The command-line conventions both programs share (the game and its data server): --name VALUE or
-// --name=VALUE, -h/--help and -V/--version, one-line refusals that point to --help with status 2,
-// and help text wrapped to 80 columns. Each program lists its own flags as rows of Flag.
+// --name=VALUE, "--" ending the options, -h/--help and -V/--version, one-line refusals that point
+// to --help with status 2, and help text wrapped to 80 columns. Each program lists its own flags as
+// rows of Flag.
 #pragma once
 
 #include <functional>
@@ -31,7 +32,8 @@ std::string helpText(const std::string& synopsis, const std::vector<Flag>& flags
 // "PROGRAM VERSION (COMMIT)".
 std::string versionLine(const std::string& program);
 // Answers --help, --version and a refusal the same way in both programs: the exit status when the
-// program ends here (0 after help or the version, 2 after a refusal), else nothing.
+// program ends here (0 after help or the version, 1 when they could not be written, 2 after a
+// refusal), else nothing.
 std::optional<int> answerCommandLine(const CommandLine& parsed, const std::string& program,
                                      const std::string& help, std::ostream& out, std::ostream& err);
 // Whole numbers within [lo, hi] for flag values: "" when good, else why not.

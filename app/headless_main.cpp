@@ -1,5 +1,6 @@
-// The headless loop: the virtual clock runs frames as fast as the CPU allows, except that a frame
-// with an HTTP transfer in flight takes at least 1/60 s of wall time.
+// The headless loop: the virtual clock runs frames as fast as the CPU allows; the next frame waits
+// for the downloads in flight (up to a few seconds), and past that a frame with a download in
+// flight takes at least 1/60 s of wall time.
 #include <chrono>
 #include <csignal>
 #include <iostream>
@@ -11,6 +12,7 @@
 #include "app/screenshot.h"
 #include "engine/http.h"
 #include "engine/log.h"
+#include "engine/platform/download_hold.h"
 #include "engine/platform/headless/headless_platform.h"
 #include "engine/registry.h"
 #include "engine/script.h"
@@ -22,6 +24,10 @@ volatile std::sig_atomic_t g_stop = 0;  // set by SIGINT/SIGTERM only
 void onSignal(int) {
   g_stop = 1;
 }
+
+double secondsSince(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
 }  // namespace
 
 int runHeadless(const AppOptions& o, WorldOptions wo) {
@@ -29,7 +35,7 @@ int runHeadless(const AppOptions& o, WorldOptions wo) {
   if (!loadScript(o, parsed)) return 1;
   ComponentRegistry registry;
   registerAllComponents(registry);
-  HeadlessPlatform platform;
+  HeadlessPlatform platform({static_cast<float>(o.window_w), static_cast<float>(o.window_h)});
   World world(registry, platform, std::move(wo));
   if (!world.loadScene(o.scene)) return 1;
 
@@ -38,6 +44,7 @@ int runHeadless(const AppOptions& o, WorldOptions wo) {
   hooks.screenshot = [&](const std::string& name) {
     return saveScreenshot(world, o.screenshot_dir, name);
   };
+  hooks.layout = [&](const std::string& name) { return saveLayout(world, o.screenshot_dir, name); };
   ScriptRunner runner(std::move(parsed.commands), world, hooks);
   FrameTimesLog frame_times(o.frame_times);
   if (!frame_times.ok())
@@ -46,6 +53,8 @@ int runHeadless(const AppOptions& o, WorldOptions wo) {
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);
   const bool scripted = !o.script.empty();
+  DownloadHold hold;
+  const auto start = std::chrono::steady_clock::now();
   for (;;) {
     if (g_stop || world.quitRequested()) break;
     if (scripted) {
@@ -66,6 +75,11 @@ int runHeadless(const AppOptions& o, WorldOptions wo) {
       t.end_ns =
           std::chrono::duration_cast<std::chrono::nanoseconds>(end.time_since_epoch()).count();
       frame_times.write(t);
+    }
+    // The next frame sees the downloads in flight ended, as in every build (download_hold.h).
+    while (!g_stop && hold.holds(world.http().busy(), secondsSince(start))) {
+      world.http().wait(10);
+      world.http().poll();
     }
     // A download that a phone would finish must not time out on a fast machine.
     while (world.http().busy()) {

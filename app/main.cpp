@@ -6,6 +6,9 @@
 
 #include "app/app.h"
 #include "app/data_folder_lock.h"
+#ifndef __EMSCRIPTEN__
+#include "app/local_server.h"
+#endif
 
 int main(int argc, char** argv) {
   using namespace sorvane;
@@ -16,9 +19,15 @@ int main(int argc, char** argv) {
   mallopt(M_MMAP_THRESHOLD, 1 << 20);
 #endif
   std::vector<std::string> args(argv + 1, argv + argc);
-  const ParsedOptions parsed = parseOptions(args);
+  ParsedOptions parsed = parseOptions(args);
   if (auto status = answerCommandLine(parsed.line, "sorvane", usage(), std::cout, std::cerr))
     return *status;
+#ifndef __EMSCRIPTEN__
+  // The config files, under the command line; help and refusals need none of them.
+  parsed = parseOptions(args, readConfigFiles(std::cerr), std::cerr);
+  if (auto status = answerCommandLine(parsed.line, "sorvane", usage(), std::cout, std::cerr))
+    return *status;
+#endif
   const AppOptions& o = *parsed.options;
   if (std::string why = checkOptions(o); !why.empty()) {
     std::cerr << "sorvane: " << why << "\n";
@@ -28,6 +37,10 @@ int main(int argc, char** argv) {
   WorldOptions wo = makeWorldOptions(o, assets);
   // Held, and locked, until the game ends.
   if (const int status = lockDataFolder(wo.data_dir, !o.no_lock, wo.data_folder)) return status;
+#ifndef __EMSCRIPTEN__
+  LocalServer local_server;  // stopped when the game ends
+  useLocalServer(o, programDir(argv[0]), wo, local_server);
+#endif
   if (o.headless) return runHeadless(o, std::move(wo));
   return runWindow(o, std::move(wo));
 }

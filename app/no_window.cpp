@@ -16,4 +16,8 @@ std::string saveScreenshot(World&, const std::string&, const std::string&) {
   return "unavailable (no renderer: this build has no window backend)";
 }
 
+std::string saveLayout(World&, const std::string&, const std::string&) {
+  return "unavailable (no renderer: this build has no window backend)";
+}
+
 }  // namespace sorvane

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/config_file.h"
 
 namespace sorvane {
 
@@ -36,8 +37,12 @@ struct ParsedOptions {
 };
 
 ParsedOptions parseOptions(const std::vector<std::string>& args);
+// The same, over the entries of the config files (lowest first). An entry whose key is not a
+// setting of the files or whose value its flag refuses is said on warnings and skipped.
+ParsedOptions parseOptions(const std::vector<std::string>& args,
+                           const std::vector<ConfigEntry>& config, std::ostream& warnings);
 // The files and folders the options name, checked before start-up: "" when usable, else the flag
-// and the reason. Creates the --data-dir folder.
+// and the reason. Creates the --data-dir folder (readable by the player only).
 std::string checkOptions(const AppOptions& o);
 std::string usage();  // the --help text
 

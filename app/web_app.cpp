@@ -31,6 +31,13 @@ struct WebApp {
   std::string answer;                  // the latest hook's answer, read by the page at once
 };
 
+// How the script ended, reported to the page once the run has ended with it.
+struct ScriptOutcome {
+  std::string status;  // "passed" or "failed"
+  int line = 0;
+  std::string reason;
+};
+
 // Module.sorvane: every method answers from the current frame's state.
 // clang-format off
 EM_JS(void, sorvane_install_hooks, (void* app), {
@@ -194,30 +201,39 @@ int runWindow(const AppOptions& o, WorldOptions wo) {
   }
   WebApp* a = app.get();
   sorvane_install_hooks(a);
-  // From here the page's loop owns the app; it is freed when the game quits.
+  // As headless, the script's end (its last line, quit, or a failing line) ends the run: the loop
+  // stops, the canvas keeps the last frame, and the outcome is reported once the world has quit,
+  // so nothing is logged after it.
+  auto outcome = std::make_shared<ScriptOutcome>();
+  // From here the page's loop owns the app; its world is freed when the game quits.
   a->window->start(
       *a->world,
-      [a] {
-        if (!a->runner || a->script_status != "running") return true;
+      [a, outcome] {
+        if (!a->runner) return true;
         switch (a->runner->advance()) {
           case ScriptRunner::Status::Failed:
             a->script_status = "failed: " + a->runner->error();
             std::cerr << "script " << a->runner->error() << "\n";
-            sorvane_report_script("failed", a->runner->errorLine(),
-                                  a->runner->errorReason().c_str());
-            return true;  // the page stays: a person may look at where it stopped
+            *outcome = {"failed", a->runner->errorLine(), a->runner->errorReason()};
+            return false;
           case ScriptRunner::Status::Finished:
             a->script_status = "finished";
-            sorvane_report_script("passed", 0, "");
-            return true;
+            *outcome = {"passed", 0, ""};
+            return false;
           case ScriptRunner::Status::RunFrame:
             return true;
         }
         return true;
       },
-      [a] {
+      [a, outcome, scripted = a->runner != nullptr] {
         EM_ASM({ delete Module.sorvane; });
-        delete a;
+        // The game goes; the canvas keeps its renderer, and so its last frame, for the page's life.
+        a->runner.reset();
+        a->world.reset();
+        // A game that quits by itself ends a script as headless does: passed.
+        if (scripted)
+          sorvane_report_script(outcome->status.empty() ? "passed" : outcome->status.c_str(),
+                                outcome->line, outcome->reason.c_str());
       });
   app.release();
   return 0;
@@ -225,6 +241,10 @@ int runWindow(const AppOptions& o, WorldOptions wo) {
 
 std::string saveScreenshot(World&, const std::string&, const std::string&) {
   return "unavailable in the browser build (the browser takes screenshots of the page)";
+}
+
+std::string saveLayout(World&, const std::string&, const std::string&) {
+  return "unavailable in the browser build (the headless and window runs write layout reports)";
 }
 
 }  // namespace sorvane

@@ -11,6 +11,7 @@
 #include "app/register.h"
 #include "app/screenshot.h"
 #include "engine/platform/sdl/desktop_window.h"
+#include "engine/platform/sdl/layout_report.h"
 #include "engine/platform/sdl/offscreen.h"
 #include "engine/registry.h"
 #include "engine/script.h"
@@ -50,6 +51,7 @@ std::string noDisplay(VideoHold& video) {
 }  // namespace
 
 int runWindow(const AppOptions& o, WorldOptions wo) {
+  setDesktopAppId("org.sorvane.Sorvane");  // the desktop entry's name, and its StartupWMClass
   VideoHold video;
   if (const std::string why = noDisplay(video); !why.empty()) {
     std::cerr << "sorvane: no display to open a window on (" << why
@@ -65,6 +67,7 @@ int runWindow(const AppOptions& o, WorldOptions wo) {
   wopt.height = o.window_h;
   wopt.fullscreen = o.fullscreen;
   wopt.paced = !o.fixed_step;
+  wopt.icon_file = findWindowIcon(wo.assets_dir);
   std::string why;
   std::unique_ptr<DesktopWindow> window = DesktopWindow::open(wopt, why);
   if (!window) {
@@ -80,6 +83,9 @@ int runWindow(const AppOptions& o, WorldOptions wo) {
   hooks.print = [](const std::string& line) { std::cout << line << std::endl; };
   hooks.screenshot = [&](const std::string& name) {
     return window->screenshot(world, o.screenshot_dir, name);
+  };
+  hooks.layout = [&](const std::string& name) {
+    return saveLayoutReport(world, o.screenshot_dir, name);
   };
   ScriptRunner runner(std::move(parsed.commands), world, hooks);
   FrameTimesLog frame_times(o.frame_times);
@@ -109,6 +115,10 @@ int runWindow(const AppOptions& o, WorldOptions wo) {
 
 std::string saveScreenshot(World& world, const std::string& dir, const std::string& name) {
   return saveOffscreenScreenshot(world, dir, name);
+}
+
+std::string saveLayout(World& world, const std::string& dir, const std::string& name) {
+  return saveLayoutReport(world, dir, name);
 }
 
 }  // namespace sorvane

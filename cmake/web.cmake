@@ -1,7 +1,9 @@
 # The browser build (emscripten; the "web" preset): the engine, the game and the web backend linked
 # into sorvane.js + sorvane.wasm, the assets and fonts as tools/web/pack_assets.py makes them (the
 # first package preloaded into sorvane.data, the later pictures in sorvane-rest.data) and the page
-# beside them in <build>/site, each also brotli- and gzip-compressed. The libraries come from tools/web/build_deps.sh's prefix.
+# beside them in <build>/stage; tools/web/seal_site.py makes <build>/site of them, every file named
+# by its content, with the build manifest and the service worker, each also brotli- and
+# gzip-compressed. The libraries come from tools/web/build_deps.sh's prefix.
 set(SORVANE_WEB_PREFIX "${CMAKE_SOURCE_DIR}/build/web-deps/prefix" CACHE PATH
   "Where tools/web/build_deps.sh installed the browser's libraries")
 set(SORVANE_WEB_FONTS "/usr/share/fonts/truetype/dejavu" CACHE PATH
@@ -81,20 +83,20 @@ endif()
 # the window's (and of the no-window stand-in).
 file(GLOB SORVANE_WEB_APP CONFIGURE_DEPENDS app/*.cpp)
 list(FILTER SORVANE_WEB_APP EXCLUDE REGEX "/app/(window_main|no_window)\\.cpp$")
+set(SORVANE_STAGE ${CMAKE_BINARY_DIR}/stage)
 set(SORVANE_SITE ${CMAKE_BINARY_DIR}/site)
 add_executable(sorvane ${SORVANE_WEB_APP})
 target_link_libraries(sorvane PRIVATE sorvane_game)
 target_compile_definitions(sorvane PRIVATE SORVANE_COMMIT="${SORVANE_COMMIT}" SORVANE_FALLBACK_ASSETS="/assets")
-set_target_properties(sorvane PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${SORVANE_SITE})
+set_target_properties(sorvane PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${SORVANE_STAGE})
 
 set(SORVANE_WEB_PRE_JS ${CMAKE_SOURCE_DIR}/tools/web/pre.js)
-set(SORVANE_WEB_PAGE ${CMAKE_SOURCE_DIR}/tools/web/index.html)
 file(GLOB_RECURSE SORVANE_WEB_ASSETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 set(SORVANE_WEB_PACK ${CMAKE_BINARY_DIR}/pack)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_custom_command(OUTPUT ${SORVANE_WEB_PACK}/stamp
   COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/web/pack_assets.py
-    ${CMAKE_SOURCE_DIR}/assets ${SORVANE_WEB_FONTS} ${SORVANE_WEB_PACK} ${SORVANE_SITE}
+    ${CMAKE_SOURCE_DIR}/assets ${SORVANE_WEB_FONTS} ${SORVANE_WEB_PACK} ${SORVANE_STAGE}
   COMMAND ${CMAKE_COMMAND} -E touch ${SORVANE_WEB_PACK}/stamp
   DEPENDS ${SORVANE_WEB_ASSETS} ${CMAKE_SOURCE_DIR}/tools/web/pack_assets.py)
 add_custom_target(sorvane_pack DEPENDS ${SORVANE_WEB_PACK}/stamp)
@@ -109,43 +111,43 @@ target_link_options(sorvane PRIVATE
   "SHELL:--preload-file ${SORVANE_WEB_PACK}/first@/")
 set_property(TARGET sorvane APPEND PROPERTY LINK_DEPENDS ${SORVANE_WEB_PRE_JS} ${SORVANE_WEB_PACK}/stamp)
 
-# The page: our own, not emscripten's shell.
-add_custom_command(OUTPUT ${SORVANE_SITE}/index.html
-  COMMAND ${CMAKE_COMMAND} -E copy ${SORVANE_WEB_PAGE} ${SORVANE_SITE}/index.html
-  DEPENDS ${SORVANE_WEB_PAGE})
+# The page: our own, not emscripten's shell, and its script (no script inline: the page's
+# Content-Security-Policy allows none).
+set(SORVANE_WEB_APP_FILES)
+foreach(f index.html page.js manifest.webmanifest)
+  add_custom_command(OUTPUT ${SORVANE_STAGE}/${f}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/tools/web/${f} ${SORVANE_STAGE}/${f}
+    DEPENDS ${CMAKE_SOURCE_DIR}/tools/web/${f})
+  list(APPEND SORVANE_WEB_APP_FILES ${SORVANE_STAGE}/${f})
+endforeach()
 # The page as an installable app: its manifest and icons (tools/gen_icons.py draws them).
-set(SORVANE_WEB_APP_FILES ${SORVANE_SITE}/index.html ${SORVANE_SITE}/manifest.webmanifest)
-add_custom_command(OUTPUT ${SORVANE_SITE}/manifest.webmanifest
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/tools/web/manifest.webmanifest ${SORVANE_SITE}/
-  DEPENDS ${CMAKE_SOURCE_DIR}/tools/web/manifest.webmanifest)
 foreach(icon sorvane-192 sorvane-512 sorvane-maskable-192 sorvane-maskable-512)
-  add_custom_command(OUTPUT ${SORVANE_SITE}/icons/${icon}.png
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${SORVANE_SITE}/icons
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/packaging/icons/${icon}.png ${SORVANE_SITE}/icons/
+  add_custom_command(OUTPUT ${SORVANE_STAGE}/icons/${icon}.png
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${SORVANE_STAGE}/icons
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/packaging/icons/${icon}.png ${SORVANE_STAGE}/icons/
     DEPENDS ${CMAKE_SOURCE_DIR}/packaging/icons/${icon}.png)
-  list(APPEND SORVANE_WEB_APP_FILES ${SORVANE_SITE}/icons/${icon}.png)
+  list(APPEND SORVANE_WEB_APP_FILES ${SORVANE_STAGE}/icons/${icon}.png)
 endforeach()
 # The install prompt's pictures of the game (the manifest's screenshots), from docs/screenshots.
 foreach(shot title play_reaction)
-  add_custom_command(OUTPUT ${SORVANE_SITE}/screenshots/${shot}.png
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${SORVANE_SITE}/screenshots
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/docs/screenshots/${shot}.png ${SORVANE_SITE}/screenshots/
+  add_custom_command(OUTPUT ${SORVANE_STAGE}/screenshots/${shot}.png
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${SORVANE_STAGE}/screenshots
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/docs/screenshots/${shot}.png ${SORVANE_STAGE}/screenshots/
     DEPENDS ${CMAKE_SOURCE_DIR}/docs/screenshots/${shot}.png)
-  list(APPEND SORVANE_WEB_APP_FILES ${SORVANE_SITE}/screenshots/${shot}.png)
+  list(APPEND SORVANE_WEB_APP_FILES ${SORVANE_STAGE}/screenshots/${shot}.png)
 endforeach()
 add_custom_target(sorvane_page ALL DEPENDS ${SORVANE_WEB_APP_FILES})
 
-# The service worker lists whatever is in the site once every other target has written there:
-# it depends on all of this folder's targets, found when the whole build is known.
+# The site is made of whatever is in the stage once every other target has written there: it
+# depends on all of this folder's targets, found when the whole build is known.
 add_custom_target(sorvane_site ALL
-  COMMAND ${CMAKE_COMMAND} -DSITE=${SORVANE_SITE} -DTEMPLATE=${CMAKE_SOURCE_DIR}/tools/web/sw.js
-    -P ${CMAKE_SOURCE_DIR}/cmake/web_site.cmake
-  COMMENT "web: the service worker's file list")
+  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/web/seal_site.py
+    ${SORVANE_STAGE} ${SORVANE_SITE} ${CMAKE_SOURCE_DIR}/tools/web/sw.js
+  COMMENT "web: the site, its build manifest and service worker")
 function(sorvane_site_after_all)
   get_property(targets DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
   list(REMOVE_ITEM targets sorvane_site sorvane_compressed)
   add_dependencies(sorvane_site ${targets})
-  # Compressed last: a .br or .gz copy made before sw.js was written would serve the old build.
   add_dependencies(sorvane_compressed sorvane_site)
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL sorvane_site_after_all)
@@ -155,3 +157,14 @@ message(STATUS "web: the page goes to ${SORVANE_SITE}")
 add_custom_target(sorvane_compressed ALL
   COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/web/compress_site.py ${SORVANE_SITE}
   DEPENDS sorvane sorvane_page)
+
+# The random-pick table built by this compiler and library, run under node by the browser tests
+# (tools/web/tests/random.test.js). Outside the site: it is not part of the page.
+add_executable(sorvane_random_check ${CMAKE_SOURCE_DIR}/tests/random/web_check.cpp)
+target_include_directories(sorvane_random_check PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+target_link_libraries(sorvane_random_check PRIVATE sorvane_engine)
+set_target_properties(sorvane_random_check PROPERTIES SUFFIX ".js"
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/checks)
+# One file, the module inside: this emscripten fetches a separate one with an API that newer
+# node versions have changed.
+target_link_options(sorvane_random_check PRIVATE ${SORVANE_WEB_FLAGS} -sENVIRONMENT=node -sSINGLE_FILE=1)

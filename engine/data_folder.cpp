@@ -9,6 +9,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/data_dir.h"
+
 namespace sorvane {
 
 namespace {
@@ -19,7 +21,7 @@ constexpr const char* kLockFile = "lock";
 std::shared_ptr<DataFolder> DataFolder::open(const std::string& path) {
   std::shared_ptr<DataFolder> folder(new DataFolder(path));
   std::error_code ec;
-  std::filesystem::create_directories(path, ec);
+  makePrivateDirectories(path, ec);  // a folder that is missing is made the player's only
   int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 #ifdef O_PATH
   // A folder the player may write but not list is still held, without reading it.

@@ -13,23 +13,13 @@
 #include "engine/log.h"
 #include "engine/png_worker.h"
 #include "engine/texture.h"
+#include "engine/url.h"
 
 namespace sorvane {
 
 namespace {
 
 constexpr long kMaxRedirects = 5;
-
-// The URL as it may appear in the log: query strings carry registration ids, which stay out of it.
-// The path alone: hosts and endpoints are build settings and queries carry registration ids,
-// neither of which belongs in the log.
-std::string loggableUrl(const std::string& url) {
-  std::string path = url.substr(0, url.find_first_of("?#"));
-  const size_t scheme = path.find("://");
-  if (scheme == std::string::npos) return path;
-  const size_t slash = path.find('/', scheme + 3);
-  return slash == std::string::npos ? "/" : path.substr(slash);
-}
 
 class CurlHttp;
 
@@ -188,10 +178,10 @@ bool CurlRequest::finish(CURLcode code, PngWorker& pictures) {
   }
   if (owner_) {
     if (error.empty())
-      owner_->log().info("http: GET " + loggableUrl(url_) + " " + std::to_string(status_) + " (" +
+      owner_->log().info("http: GET " + loggablePath(url_) + " " + std::to_string(status_) + " (" +
                          std::to_string(body_.size()) + " bytes)");
     else
-      owner_->log().warning("http: GET " + loggableUrl(url_) + " failed: " + error);
+      owner_->log().warning("http: GET " + loggablePath(url_) + " failed: " + error);
   }
   if (error.empty() && options_.picture_max_side > 0) {
     release();
@@ -279,12 +269,15 @@ void CurlHttp::setCaFile(const std::string& path) {
 
 std::shared_ptr<HttpRequest> CurlHttp::get(const std::string& url, const HttpOptions& options) {
   auto request = std::make_shared<CurlRequest>(*this, url, options);
-  if (!start()) {
+  if (!isHttpsUrl(url)) {  // refused before libcurl sees it, in the browser's words
+    request->abort("only https is allowed");
+    log_.warning("http: GET " + loggablePath(url) + " failed: only https is allowed");
+  } else if (!start()) {
     request->abort(initialised_ ? "no transfer set" : "no HTTP library");
   } else if (request->begin(multi_, ca_file_)) {
     active_.push_back(request.get());
   } else {
-    log_.warning("http: GET " + loggableUrl(url) + " failed: " + request->error());
+    log_.warning("http: GET " + loggablePath(url) + " failed: " + request->error());
   }
   return request;
 }

@@ -68,6 +68,8 @@ void TextMesh::configure(const Value& s) {
   readInto(s, "tabSize", tabSize);
   readInto(s, "offsetZ", offsetZ);
   readInto(s, "bold", bold);
+  box = readVec2(s["box"], box);
+  readInto(s, "minFontSize", minFontSize);
   alignment = readAlignment(s["alignment"], alignment);
   if (auto* a = s.find("anchor"); a && a->isString()) {
     static constexpr const char* kNames[] = {"upper_left",  "upper_center",  "upper_right",
@@ -85,6 +87,7 @@ void UIText::configure(const Value& s) {
   readInto(s, "fontSize", fontSize);
   readInto(s, "wrap", wrap);
   readInto(s, "lineSpacing", lineSpacing);
+  readInto(s, "minFontSize", minFontSize);
   size = readVec2(s["size"], size);
   alignment = readAlignment(s["alignment"], alignment);
 }

@@ -80,6 +80,10 @@ class TextMesh : public Renderer {
   int tabSize = 4;
   float offsetZ = 0;
   bool bold = false;
+  // A box (world units before the object's scale, centred on the anchor's point) the text is
+  // fitted to: wrapped at its width, then shrunk down to minFontSize, then cut. 0 x 0: no box.
+  Vec2 box{0, 0};
+  int minFontSize = 0;  // 0: a share of fontSize (kDefaultMinTextScale)
 };
 
 // A canvas UI text: a string wrapped in a box.
@@ -95,6 +99,7 @@ class UIText : public Renderer {
   TextMesh::Alignment alignment = TextMesh::Alignment::Center;
   bool wrap = true;
   float lineSpacing = 1.0f;
+  int minFontSize = 0;  // the text shrinks to fit its box down to this; 0: a share of fontSize
 };
 
 // A canvas UI image, for pictures set at run time (the cross-promotion banner).

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math.h"
 #include "engine/value.h"
 
 namespace sorvane {
@@ -24,8 +25,10 @@ struct ScriptCommand {
   std::string verb;               // frames, wait, tap, tap?, touch, until, expect, expect-log, ...
   std::vector<std::string> args;  // words after the verb
   std::string text;               // the rest of the line (expect-log)
-  double number = 0;              // frames, wait, within, touch coordinates
-  double x = 0, y = 0;
+  double number = 0;              // frames, wait, within
+  double x = 0, y = 0;            // touch, tap X Y: game units, or screen pixels when `pixels`
+  bool at_point = false;          // tap X Y rather than tap NAME
+  bool pixels = false;            // touch-px, tap-px: the screen's own pixels
   std::optional<ScriptCondition> condition;  // until, expect, if
   std::shared_ptr<ScriptCommand> then;       // if ... then LINE
 };
@@ -46,6 +49,7 @@ std::optional<ScriptCommand> parseScriptLine(const std::string& line, int number
 
 struct ScriptHooks {
   std::function<std::string(const std::string& name)> screenshot;  // "" ok, else the reason
+  std::function<std::string(const std::string& name)> layout;      // the same, for layout
   std::function<void(const std::string& line)> print;              // dump output
 };
 
@@ -68,6 +72,8 @@ class ScriptRunner {
   bool holds(const ScriptCondition& c, std::string& why);
   Step fail(const ScriptCommand& c, const std::string& why);
   Step tap(const ScriptCommand& c, bool optional);
+  Step press(float x, float y);  // a finger down on this frame and up on the next
+  Vec2 screenPoint(const ScriptCommand& c) const;
 
   std::vector<ScriptCommand> commands_;
   World& world_;

@@ -111,22 +111,38 @@ std::optional<ScriptCommand> parseScriptLine(const std::string& raw, int number,
       error = v + " needs an object name";
       return std::nullopt;
     }
-  } else if (v == "touch") {
-    if (c.args.empty()) {
-      error = "touch needs down, move, up or hold";
+    // Two numbers are a point in game units; anything else names an object.
+    double x, y;
+    if (v == "tap" && c.args.size() == 2 && parseNumber(c.args[0], x) &&
+        parseNumber(c.args[1], y)) {
+      c.at_point = true;
+      c.x = x;
+      c.y = y;
+    }
+  } else if (v == "tap-px") {
+    if (!need(2)) return std::nullopt;
+    if (!parseNumber(c.args[0], c.x) || !parseNumber(c.args[1], c.y)) {
+      error = "tap-px coordinates must be numbers";
       return std::nullopt;
     }
+    c.at_point = c.pixels = true;
+  } else if (v == "touch" || v == "touch-px") {
+    if (c.args.empty()) {
+      error = v + " needs down, move, up or hold";
+      return std::nullopt;
+    }
+    c.pixels = v == "touch-px";
     const std::string& ph = c.args[0];
     if (ph == "hold") {
       if (!need(1)) return std::nullopt;
     } else if (ph == "down" || ph == "move" || ph == "up") {
       if (!need(3)) return std::nullopt;
       if (!parseNumber(c.args[1], c.x) || !parseNumber(c.args[2], c.y)) {
-        error = "touch coordinates must be numbers";
+        error = v + " coordinates must be numbers";
         return std::nullopt;
       }
     } else {
-      error = "touch needs down, move, up or hold, not \"" + ph + "\"";
+      error = v + " needs down, move, up or hold, not \"" + ph + "\"";
       return std::nullopt;
     }
   } else if (v == "until" || v == "expect") {
@@ -173,7 +189,7 @@ std::optional<ScriptCommand> parseScriptLine(const std::string& raw, int number,
       error = "expect-log needs a text";
       return std::nullopt;
     }
-  } else if (v == "expect-active" || v == "expect-inactive" || v == "screenshot") {
+  } else if (v == "expect-active" || v == "expect-inactive" || v == "screenshot" || v == "layout") {
     if (!need(1)) return std::nullopt;
   } else if (v == "dump" || v == "pause" || v == "resume" || v == "quit" || v == "back") {
     if (!need(0)) return std::nullopt;

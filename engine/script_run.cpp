@@ -2,6 +2,7 @@
 
 #include "engine/camera.h"
 #include "engine/collider.h"
+#include "engine/game_units.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/script.h"
@@ -90,8 +91,15 @@ ScriptRunner::Step ScriptRunner::tap(const ScriptCommand& c, bool optional) {
     }
     if (!best)
       return optional ? Step::Done : fail(c, "no active collider \"" + c.text + "\" on screen");
-    tap_x_ = at.x;
-    tap_y_ = at.y;
+    return press(at.x, at.y);
+  }
+  return press(tap_x_, tap_y_);
+}
+
+ScriptRunner::Step ScriptRunner::press(float x, float y) {
+  if (tap_phase_ == 0) {
+    tap_x_ = x;
+    tap_y_ = y;
     world_.input().push({TouchPhase::Began, {tap_x_, tap_y_}});
     tap_phase_ = 1;
     return Step::NeedsFrame;
@@ -105,6 +113,13 @@ ScriptRunner::Step ScriptRunner::tap(const ScriptCommand& c, bool optional) {
   return Step::Done;
 }
 
+// A script's point on this screen: game units fitted as the window fits the game's picture, or
+// the screen's own pixels for the -px verbs.
+Vec2 ScriptRunner::screenPoint(const ScriptCommand& c) const {
+  const Vec2 p{static_cast<float>(c.x), static_cast<float>(c.y)};
+  return c.pixels ? p : gameUnitsToScreen(p, world_.screenSize());
+}
+
 ScriptRunner::Step ScriptRunner::execute(const ScriptCommand& c, bool first) {
   const std::string& v = c.verb;
   if (v == "frames" || v == "wait") {
@@ -113,11 +128,15 @@ ScriptRunner::Step ScriptRunner::execute(const ScriptCommand& c, bool first) {
     --frames_left_;
     return Step::NeedsFrame;
   }
+  if (c.at_point) {
+    const Vec2 p = screenPoint(c);
+    return press(p.x, p.y);
+  }
   if (v == "tap" || v == "tap?") return tap(c, v == "tap?");
-  if (v == "touch") {
+  if (v == "touch" || v == "touch-px") {
     if (!first) return Step::Done;
     const std::string& ph = c.args[0];
-    Vec2 p{static_cast<float>(c.x), static_cast<float>(c.y)};
+    const Vec2 p = screenPoint(c);
     if (ph == "down") world_.input().push({TouchPhase::Began, p});
     if (ph == "move") world_.input().push({TouchPhase::Moved, p});
     if (ph == "up") world_.input().push({TouchPhase::Ended, p});
@@ -165,6 +184,11 @@ ScriptRunner::Step ScriptRunner::execute(const ScriptCommand& c, bool first) {
   if (v == "screenshot") {
     std::string why = hooks_.screenshot ? hooks_.screenshot(c.args[0]) : "screenshots unavailable";
     if (!why.empty()) world_.log().warning("screenshot " + c.args[0] + ": " + why);
+    return Step::Done;
+  }
+  if (v == "layout") {
+    std::string why = hooks_.layout ? hooks_.layout(c.args[0]) : "layout reports unavailable";
+    if (!why.empty()) world_.log().warning("layout " + c.args[0] + ": " + why);
     return Step::Done;
   }
   if (v == "pause" || v == "resume") {

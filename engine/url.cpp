@@ -96,4 +96,12 @@ std::string withoutUserInfo(std::string_view url) {
   return std::string(url.substr(0, from + 3)) + std::string(url.substr(from + 3 + at + 1));
 }
 
+std::string loggablePath(std::string_view url) {
+  const std::string_view path = url.substr(0, url.find_first_of("?#"));
+  const size_t scheme = path.find("://");
+  if (scheme == std::string_view::npos) return std::string(path);
+  const size_t slash = path.find('/', scheme + 3);
+  return slash == std::string_view::npos ? "/" : std::string(path.substr(slash));
+}
+
 }  // namespace sorvane

@@ -19,4 +19,8 @@ bool isHttpsUrl(std::string_view url);
 // The URL with any "user:pass@" part taken out, for the log.
 std::string withoutUserInfo(std::string_view url);
 
+// A fetched URL as the HTTP log lines name it, the same in every build: the path alone. Hosts and
+// endpoints are build settings, and queries carry registration ids; neither belongs in the log.
+std::string loggablePath(std::string_view url);
+
 }  // namespace sorvane

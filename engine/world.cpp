@@ -53,10 +53,20 @@ World::World(const ComponentRegistry& registry, Platform& platform, WorldOptions
 // The player hears of a save set aside or refused on screen, not only in the log.
 void World::passOnStoreNotice() {
   std::string text = store_->takeNotice();
-  if (text.empty()) return;
+  if (!text.empty()) showNotice(std::move(text));
+}
+
+void World::showNotice(std::string text) {
   log_->info("notice: " + text);
   platform_.showNotice(text);
   notice_ = std::move(text);
+}
+
+void World::withdrawNotice(const std::string& text) {
+  if (notice_ != text) return;
+  log_->info("notice withdrawn: " + text);
+  platform_.hideNotice(text);
+  notice_.clear();
 }
 
 World::~World() {
@@ -453,16 +463,6 @@ bool World::sendMessage(std::string_view object, std::string_view method, Messag
 }
 
 // --- Facilities ---
-
-int World::randomRange(int min, int max_exclusive) {
-  if (max_exclusive <= min) return min;
-  std::uniform_int_distribution<int> d(min, max_exclusive - 1);
-  return d(rng_);
-}
-
-float World::randomValue() {
-  return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng_);
-}
 
 bool World::openURL(const std::string& url) {
   if (const std::string why = whyNotOpenable(url); !why.empty()) {

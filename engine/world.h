@@ -8,13 +8,13 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "engine/input.h"
+#include "engine/random.h"
 #include "engine/registry.h"
 #include "engine/time.h"
 #include "engine/value.h"
@@ -40,7 +40,7 @@ struct WorldOptions {
   std::string assets_dir;                   // required: where scenes, templates and art live
   std::string data_dir;                     // save data and analytics; empty keeps them in memory
   std::shared_ptr<DataFolder> data_folder;  // data_dir held open (and locked) by the caller
-  uint64_t seed = 1;                        // random integers
+  uint64_t seed = 1;                        // random picks (its low 32 bits)
   double fixed_dt = 1.0 / 60.0;  // > 0: a virtual clock, every frame this long (headless)
   std::string store_file = "save.store";
   std::string ca_file;  // HTTPS trust; empty: the system's CA bundle
@@ -103,6 +103,10 @@ class World {
   const Time& time() const { return time_; }
   Input& input() { return input_; }
   Log& log() const { return *log_; }
+  // A line for the player about their save ("Engine.notice"), and its withdrawal once it no
+  // longer holds (a save that failed has gone through since).
+  void showNotice(std::string text);
+  void withdrawNotice(const std::string& text);
   KeyValueStore& store() { return *store_; }
   Resources& resources() const { return *resources_; }
   // The one pool of decode workers: pictures read ahead, downloaded pictures, templates parsed
@@ -128,8 +132,9 @@ class World {
   void expectPictures(std::vector<std::string> names) { expected_pictures_ = std::move(names); }
   std::vector<std::string> takeExpectedPictures() { return std::exchange(expected_pictures_, {}); }
 
-  int randomRange(int min, int max_exclusive);  // min when the range is empty
-  float randomValue();                          // 0..1
+  // Random picks, the same for a seed on every build (engine/random.h).
+  int randomRange(int min, int max_exclusive) { return rng_.range(min, max_exclusive); }
+  float randomValue() { return rng_.unit(); }  // [0, 1)
 
   // Opens a URL through the platform when engine/url.h's rules allow it; anything else is logged
   // and dropped.
@@ -169,7 +174,7 @@ class World {
   std::unique_ptr<Analytics> analytics_;
   Time time_;
   Input input_;
-  std::mt19937 rng_;
+  Random rng_;
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<Component*> components_;  // every live component, in creation order
   bool order_dirty_ = true;

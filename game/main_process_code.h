@@ -52,6 +52,7 @@ class MainProcessCode : public Component {
   bool updateChangeState();                         // true when a change takes this frame
   void destroyAll();                                // destroy of every scene controller
   SceneController* controllerFor(int state) const;  // nullptr for any other value
+  void tellScenePopups();  // the current screen hears whether any popup is open over it
 
   // --- Readers of the frame's button codes (input_readers.cpp) ---
   bool checkInput(int code);  // consumes the code where found

@@ -8,6 +8,7 @@
 #include "engine/object.h"
 #include "engine/renderables.h"
 #include "game/main_process_code.h"
+#include "game/scene_controller.h"
 
 namespace sorvane {
 
@@ -64,6 +65,14 @@ void MainProcessCode::showPopup(bool MainProcessCode::*flag) {
   // clip still works.
   if (p.kind == PopupKind::Switched) setActive(object, true);
   setAnimation(animationAt(object, "anim"), "popup_in");
+  tellScenePopups();
+}
+
+void MainProcessCode::tellScenePopups() {
+  bool any = false;
+  for (const PopupSlot& slot : POPUPS)
+    if (slot.flag && this->*slot.flag) any = true;
+  if (SceneController* scene = controllerFor(main_state)) scene->popupsOver(any);
 }
 
 void MainProcessCode::hidePopup(bool MainProcessCode::*flag) {
@@ -74,6 +83,7 @@ void MainProcessCode::hidePopup(bool MainProcessCode::*flag) {
     setActive(object, false);
   else
     setAnimation(animationAt(object, "anim"), "popup_out");
+  tellScenePopups();
 }
 
 // clang-format off

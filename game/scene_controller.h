@@ -26,6 +26,9 @@ class SceneController : public Component {
   virtual void init() = 0;     // enterScene, then the screen's own set-up
   virtual void setStatus() {}  // refresh the screen from the game state
   virtual void process() {}    // one frame of the screen's steps
+  // A popup opened over the screen, or the last one over it closed: a tutorial hint is hidden
+  // while it would point at what cannot be tapped.
+  virtual void popupsOver(bool /*any*/) {}
   // Objects of its template, off as written, that its set-up will switch on given the game state
   // now (the chosen patient's portrait): their pictures are read ahead with the template's.
   virtual std::vector<std::string> switchedOn() { return {}; }

@@ -148,6 +148,9 @@ void PlayCode::setStatus() {
   const int step_max = stepMax();
   world().log().info("### STEP_MAX:" + std::to_string(step_max));
   setLocalX(kHeartRow, step_max == 6 ? 1.94f : step_max == 5 ? 2.28f : 1.57f);
+  // Only the patient's own steps show a heart (an empty outline until it is won).
+  for (int i = 0; i < kHearts; ++i)
+    setActiveAt(std::string(kHeartRow) + "/heart" + std::to_string(i), i < step_max);
 }
 
 void PlayCode::setBG(int type) {

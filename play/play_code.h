@@ -27,6 +27,8 @@ class PlayCode : public SceneController {
   void setLife(int add);      // fills current_step + add hearts
   void setSkip(bool flag);    // true: the skip shows when this step was passed before
   void setFinger();           // the tutorial finger of tuto_step (play_tutorial.cpp)
+  void popupsOver(bool any) override;
+  void nudgeTutorial();  // a locked tap of the tutorial: its bubble pops
 
   // --- The frame (play_process.cpp) ---
   void process() override;
@@ -148,7 +150,7 @@ class PlayCode : public SceneController {
   void pageTurn(std::string_view popup);
   void rewardWait();
   bool rewardExchange(int type);  // false when no video is loaded
-  void showPopupStep(const char* popup, int filled);
+  void showPopupStep(const char* popup, int filled, int broken = -1);
 
   std::string script_name_ = "Play/ReactionScript";
   ReactionScript script_;

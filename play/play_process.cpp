@@ -36,7 +36,10 @@ void PlayCode::noteInput() {
     invoke("invokeToNoteIn", NOTE_RETURN_DELAY);
   }
   if (m->checkInput(IC::INPUT_BUTTON_HINT)) {
-    if (tutorialBlocks(IC::INPUT_BUTTON_HINT)) return;
+    if (tutorialBlocks(IC::INPUT_BUTTON_HINT)) {
+      nudgeTutorial();
+      return;
+    }
     clickSound();
     closeNote();
     DataCode* d = data();
@@ -48,7 +51,10 @@ void PlayCode::noteInput() {
   }
   const int k = m->checkCellInput();
   if (k == -1) return;
-  if (m->data_tuto == 0 && k != 2) return;  // the tutorial's choice is cell 2
+  if (m->data_tuto == 0 && k != 2) {  // the tutorial's choice is cell 2
+    nudgeTutorial();
+    return;
+  }
 
   clickSound();
   const std::string text = judge(k);
@@ -215,17 +221,26 @@ void PlayCode::stepChangeTail() {
 void PlayCode::playerButtons() {
   MainProcessCode* m = main();
   if (m->checkInput(IC::INPUT_BUTTON_BACK)) {
-    if (tutorialBlocks(IC::INPUT_BUTTON_BACK)) return;
+    if (tutorialBlocks(IC::INPUT_BUTTON_BACK)) {
+      nudgeTutorial();
+      return;
+    }
     clickSound();
     m->setChangeState(MainProcessCode::STATE_STAGE, 0);
   }
   if (m->checkInput(IC::INPUT_BUTTON_CONFIG)) {
-    if (tutorialBlocks(IC::INPUT_BUTTON_CONFIG)) return;
+    if (tutorialBlocks(IC::INPUT_BUTTON_CONFIG)) {
+      nudgeTutorial();
+      return;
+    }
     clickSound();
     m->showConfigPopup();
   }
   if (m->checkInput(IC::INPUT_BUTTON_CULTE)) {
-    if (tutorialBlocks(IC::INPUT_BUTTON_CULTE)) return;
+    if (tutorialBlocks(IC::INPUT_BUTTON_CULTE)) {
+      nudgeTutorial();
+      return;
+    }
     clickSound();
     m->showCharaInfoPopup();
     if (tuto_step == 0) {
@@ -234,7 +249,10 @@ void PlayCode::playerButtons() {
     }
   }
   if (m->checkInput(IC::INPUT_BUTTON_MONDAI)) {
-    if (tutorialBlocks(IC::INPUT_BUTTON_MONDAI)) return;
+    if (tutorialBlocks(IC::INPUT_BUTTON_MONDAI)) {
+      nudgeTutorial();
+      return;
+    }
     clickSound();
     chara_step_param = 1;
     m->showCharaStepPopup();
@@ -244,9 +262,13 @@ void PlayCode::playerButtons() {
     }
   }
   if (m->checkInput(IC::INPUT_BUTTON_NOTE)) {
-    if (tutorialBlocks(IC::INPUT_BUTTON_NOTE)) return;
+    if (tutorialBlocks(IC::INPUT_BUTTON_NOTE)) {
+      nudgeTutorial();
+      return;
+    }
     clickSound();
     setActiveAt("anim/base/note_big/anim/base/tutoBase", m->data_tuto == 0);
+    setActiveAt("anim/base/note/anim/base/tutoBase2", false);  // it leaves with the small note
     note_mode = 1;
     playClip("anim/base/note_big/anim", "note_big_in");
     invoke("invokeToNoteOut", 0);

@@ -51,8 +51,9 @@ void setWorldX(GameObject* o, float x) {
 
 }  // namespace
 
-// Page 0 in place, page 1 waiting; one big-heart slot per step, the first `filled` of them full.
-void PlayCode::showPopupStep(const char* popup, int filled) {
+// Page 0 in place, page 1 waiting; one big-heart slot per step, the first `filled` of them full,
+// and slot `broken` (when one) the heart just lost.
+void PlayCode::showPopupStep(const char* popup, int filled, int broken) {
   page = 0;
   // A popup closed mid-slide froze its page clips; they must not run on over this placement.
   for (const std::string& path : {pageTop(popup), pageNext(popup)})
@@ -65,8 +66,10 @@ void PlayCode::showPopupStep(const char* popup, int filled) {
   for (int i = 0; i < kSlots; ++i) setActiveAt(hearts + "/h" + std::to_string(i), i < step_max);
   setLocalX(hearts, bigHeartRowX(step_max));
   // Only the seven slots exist; a downloaded STEP_MAX far above that must not loop on.
-  for (int i = 0; i < std::min(step_max, kSlots); ++i)
+  for (int i = 0; i < std::min(step_max, kSlots); ++i) {
     setActiveAt(hearts + "/h" + std::to_string(i) + "/heart_big_full", i < filled);
+    setActiveAt(hearts + "/h" + std::to_string(i) + "/heart_broken", i == broken);
+  }
 }
 
 void PlayCode::showPopupStepSuccess() {
@@ -80,7 +83,7 @@ void PlayCode::showPopupStepSuccess() {
 void PlayCode::showPopupStepMiss() {
   MainProcessCode* m = main();
   popupStepMiss = true;
-  showPopupStep(kMiss, m->current_step - 1);
+  showPopupStep(kMiss, m->current_step - 1, m->current_step - 1);
   m->showTrap(true);
   setActiveAt(kMiss, true);
 }

@@ -44,6 +44,11 @@ void StageCode::setStatus() {
   setActiveAt(PATH_TUTO, m->data_tuto == 0);
 }
 
+void StageCode::popupsOver(bool any) {
+  MainProcessCode* m = main();
+  if (m) setActiveAt(PATH_TUTO, !any && m->data_tuto == 0);
+}
+
 void StageCode::showChara(int k) {
   MainProcessCode* m = main();
   const DataCode* d = data();

@@ -27,6 +27,7 @@ class StageCode : public SceneController {
   static void describe(ClassBuilder<StageCode>& c);
 
   void init() override;
+  void popupsOver(bool any) override;
   void setStatus() override;  // lock covers, progress marks, names, the tutorial guide
   void process() override;
 

@@ -163,8 +163,11 @@ void AdView::place() {
   const Camera* cam = world().mainCamera();
   if (!cam) return;
   const Vec3 c = cam->gameObject().worldPosition();
+  // A medium rectangle at the bottom keeps a margin, so the game's frame around it (with its
+  // "Sponsored" label) fits on the screen whole; a banner sits on the edge.
+  const float margin = size_ == Size::MediumRectangle ? BOTTOM_FRAME_MARGIN : 0.0f;
   const float y =
-      position_ == Position::Center ? c.y : c.y - DESIGN_HALF_HEIGHT + sizeOf(size_).y / 2;
+      position_ == Position::Center ? c.y : c.y - DESIGN_HALF_HEIGHT + margin + sizeOf(size_).y / 2;
   gameObject().setWorldPosition({c.x, y, 0});
 }
 

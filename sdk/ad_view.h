@@ -27,7 +27,8 @@ class AdView : public Component {
   };
 
   static constexpr int SORTING_ORDER = 1500;
-  static constexpr float DESIGN_HALF_HEIGHT = 5.0f;  // world units from the centre to the bottom
+  static constexpr float DESIGN_HALF_HEIGHT = 5.0f;    // world units from the centre to the bottom
+  static constexpr float BOTTOM_FRAME_MARGIN = 0.15f;  // under a medium rectangle at the bottom
   static Vec2 sizeOf(Size size);  // world units: banner 3.2 x 0.5, medium rectangle 3.0 x 2.5
 
   // A new view under parent, shown (as the SDKs create them) and without an ad.

@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <sstream>
 
 #include "app/command_line.h"
@@ -46,6 +48,10 @@ TEST(CommandLine, SharedFlagsAndRefusals) {
       {{"--help=1"}, false, false, "--help takes no value"},
       {{"-x"}, false, false, "unknown option \"-x\""},
       {{"-hV"}, false, false, "unknown option"},
+      {{"--name=a", "--"}, false, false, ""},
+      {{"--", "--help"}, false, false, "unexpected argument \"--help\""},
+      {{"--name", "--"}, false, false, ""},  // a value, not the end of the options
+      {{"stray"}, false, false, "unknown option \"stray\""},
   };
   for (const Case& c : cases) {
     const CommandLine line = parseCommandLine(flags, c.args);
@@ -66,6 +72,28 @@ TEST(CommandLine, RefusalIsOneLineWithStatusTwo) {
   EXPECT_EQ(out.str(), "");
   EXPECT_EQ(err.str(), "prog: unknown option \"--x\"; try 'prog --help'\n");
   EXPECT_FALSE(answerCommandLine(CommandLine{}, "prog", "help\n", out, err));
+}
+
+// A stream that takes nothing, as standard output on a full disk.
+struct FullDisk : std::streambuf {
+  int overflow(int) override {
+    errno = ENOSPC;
+    return traits_type::eof();
+  }
+};
+
+TEST(CommandLine, HelpOrVersionThatCannotBeWrittenFails) {
+  for (bool help : {true, false}) {
+    CommandLine asked;
+    asked.help = help;
+    asked.version = !help;
+    FullDisk full;
+    std::ostream out(&full);
+    std::ostringstream err;
+    EXPECT_EQ(answerCommandLine(asked, "prog", "help\n", out, err), 1);
+    EXPECT_EQ(err.str(), std::string("prog: cannot write the ") + (help ? "help" : "version") +
+                             " (" + std::strerror(ENOSPC) + ")\n");
+  }
 }
 
 TEST(CommandLine, HelpWrapsLongTextWithin80Columns) {
@@ -92,8 +120,10 @@ struct Ran {
   std::string out, err;
 };
 
-// Runs a program with an environment of its own, for at most 20 s.
-Ran run(const std::vector<std::string>& command, const std::vector<std::string>& env) {
+// Runs a program with an environment of its own, for at most 20 s; its standard output goes to
+// out_file when one is named.
+Ran run(const std::vector<std::string>& command, const std::vector<std::string>& env,
+        const char* out_file = nullptr) {
   std::vector<std::string> args = command, vars = env;
   std::vector<char*> argv, envp;  // made before fork: the child may only exec
   for (auto& a : args) argv.push_back(a.data());
@@ -103,15 +133,17 @@ Ran run(const std::vector<std::string>& command, const std::vector<std::string>&
   int out[2], err[2];
   Ran ran;
   if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return ran;
+  const int file = out_file ? open(out_file, O_WRONLY | O_CLOEXEC) : -1;
   const pid_t pid = fork();
   if (pid == 0) {
-    dup2(out[1], STDOUT_FILENO);
+    dup2(file >= 0 ? file : out[1], STDOUT_FILENO);
     dup2(err[1], STDERR_FILENO);
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
   close(out[1]);
   close(err[1]);
+  if (file >= 0) close(file);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
   std::string* into[2] = {&ran.out, &ran.err};
@@ -162,6 +194,12 @@ TEST(CommandLinePrograms, BothAnswerTheSameWay) {
       EXPECT_EQ(ran.out.rfind(name + " " + SORVANE_VERSION + " (", 0), 0u) << ran.out;
       EXPECT_EQ(lines(ran.out), 1u) << ran.out;
     }
+    for (const char* asked : {"--help", "--version"}) {
+      const Ran ran = run({program, asked}, env, "/dev/full");
+      EXPECT_EQ(ran.status, 1) << name << " " << asked << " >/dev/full";
+      EXPECT_EQ(lines(ran.err), 1u) << ran.err;
+      EXPECT_NE(ran.err.find("cannot write the"), std::string::npos) << ran.err;
+    }
     for (const char* bad : {"--bogus", "-x", "--port"}) {
       const Ran ran = run({program, bad}, env);
       EXPECT_EQ(ran.status, 2) << name << " " << bad;
@@ -169,6 +207,11 @@ TEST(CommandLinePrograms, BothAnswerTheSameWay) {
       EXPECT_EQ(lines(ran.err), 1u) << ran.err;
       EXPECT_NE(ran.err.find("try '" + name + " --help'"), std::string::npos) << ran.err;
     }
+    // "--" ends the options, and neither takes anything after them.
+    EXPECT_EQ(run({program, "--version", "--"}, env).status, 0) << name;
+    const Ran stray = run({program, "--", "--version"}, env);
+    EXPECT_EQ(stray.status, 2) << name;
+    EXPECT_NE(stray.err.find("unexpected argument \"--version\""), std::string::npos) << stray.err;
   }
 }
 

@@ -2,8 +2,11 @@
 // else ~/.local/share; a relative XDG_DATA_HOME is invalid and must not put the save (or the
 // server's certificates) under whatever folder the program was started in.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -54,6 +57,32 @@ TEST(DataDir, AnAbsoluteXdgFolderElseHomeElseNone) {
     EXPECT_EQ(userDataDir("sorvane"), c.expected)
         << (c.xdg ? c.xdg : "(unset)") << " / " << (c.home ? c.home : "(unset)");
   }
+}
+
+// Saves and the data server's key live in these folders: each one made is the player's only, one
+// that was there is left as it was, and a file in the way is an error rather than a crash.
+TEST(DataDir, FoldersAreMadeForThePlayerOnly) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::path(testing::TempDir()) / "private-dirs";
+  fs::remove_all(root);
+  fs::create_directories(root / "shared");
+  fs::permissions(root / "shared", fs::perms(0755));
+  std::ofstream(root / "file") << "x";
+  const mode_t old_mask = ::umask(022);
+  std::error_code ec;
+  EXPECT_TRUE(makePrivateDirectories((root / "shared/new/save").string(), ec)) << ec.message();
+  EXPECT_TRUE(makePrivateDirectories((root / "shared/new/save/").string(), ec)) << "made twice";
+  EXPECT_FALSE(makePrivateDirectories((root / "file/save").string(), ec));
+  EXPECT_TRUE(ec) << "a file in the way";
+  ::umask(old_mask);
+  auto mode = [](const fs::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 0u;
+  };
+  EXPECT_EQ(mode(root / "shared"), 0755u);
+  EXPECT_EQ(mode(root / "shared/new"), 0700u);
+  EXPECT_EQ(mode(root / "shared/new/save"), 0700u);
+  fs::remove_all(root);
 }
 
 }  // namespace

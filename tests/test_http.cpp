@@ -230,7 +230,8 @@ TEST_F(HttpTest, CertificatesAreReusedAcrossStarts) {
 TEST_F(HttpTest, PlainHttpIsAlwaysRefused) {
   const std::string url = "http://127.0.0.1:" + std::to_string(server_.port()) + "/api/index";
   auto refused = fetch(url);
-  EXPECT_NE(refused->error(), "");
+  EXPECT_EQ(refused->error(), "only https is allowed");  // as the browser build says it
+  EXPECT_EQ(log_.count("http: GET /api/index failed: only https is allowed"), 1);
   EXPECT_EQ(refused->status(), 0);
   EXPECT_TRUE(server_.requests().empty());
 }

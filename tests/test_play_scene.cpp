@@ -25,7 +25,7 @@ constexpr const char* kNoteBase = "anim/base/note/anim/base";
 constexpr const char* kFingers[] = {"anim/base/header/anim/base/tutoBase0",
                                     "anim/base/header/anim/base/tutoBase1",
                                     "anim/base/note/anim/base/tutoBase2"};
-constexpr float kNoteInY = -3.82f;
+constexpr float kNoteInY = -3.45f;
 
 void setStepMax(DataCode& d, int chara, int step_max) {
   d.DATA_CHARA_TABLE[static_cast<size_t>(chara * DataCode::DATA_CHARA_TABLE_ROW + 4)] =
@@ -118,12 +118,17 @@ TEST_F(PlayScene, TheTutorialLeadsFromTheChartToTheFirstTreatmentAndItsEndPopup)
   g.seconds(0.6);
   EXPECT_LT(noteY(), -7.0f);  // the popup that opened by itself brings no note in the tutorial
 
-  // Step 0: only the chart works.
+  // Step 0: only the chart works; the others pop the bubble of the chart's hint.
   g.clicked();
+  Animation* hint0 =
+      g.object("anim/base/header/anim/base/tutoBase0/bubble")->getComponent<Animation>();
+  ASSERT_NE(hint0, nullptr);
   for (int code : {IC::INPUT_BUTTON_BACK, IC::INPUT_BUTTON_CONFIG, IC::INPUT_BUTTON_MONDAI,
                    IC::INPUT_BUTTON_NOTE}) {
+    hint0->stop();
     g.press(code);
     EXPECT_FALSE(g.clicked()) << code;
+    EXPECT_TRUE(hint0->isPlaying("nudge")) << code;
   }
   EXPECT_FALSE(g.main->popup_config || g.main->popup_chara_step || g.main->change_state != 0);
   EXPECT_EQ(g.play->note_mode, 0);
@@ -151,10 +156,18 @@ TEST_F(PlayScene, TheTutorialLeadsFromTheChartToTheFirstTreatmentAndItsEndPopup)
   EXPECT_EQ(g.play->note_mode, 1);
   EXPECT_TRUE(g.on("anim/base/note_big/anim/base/tutoBase"));
   g.clicked();
+  // The small note's finger left with it; a row or the hint the tutorial does not take yet
+  // pops its bubble, so the tap is answered.
+  EXPECT_FALSE(g.on("anim/base/note/anim/base/tutoBase2"));
+  Animation* nudge =
+      g.object("anim/base/note_big/anim/base/tutoBase/bubble")->getComponent<Animation>();
+  ASSERT_NE(nudge, nullptr);
   for (int code : {IC::INPUT_BUTTON_CLOSE, IC::INPUT_BUTTON_HINT, IC::INPUT_BUTTON_CELL_ + 0,
                    IC::INPUT_BUTTON_CELL_ + 3}) {
+    nudge->stop();
     g.press(code);
     EXPECT_FALSE(g.clicked()) << code;
+    EXPECT_EQ(nudge->isPlaying("nudge"), code != IC::INPUT_BUTTON_CLOSE) << code;
   }
   EXPECT_EQ(g.play->note_mode, 1);
   EXPECT_FALSE(g.main->popup_hint_check || g.main->popup_hint_check2);

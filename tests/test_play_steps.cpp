@@ -60,9 +60,13 @@ TEST_F(PlaySteps, BigHeartSlotsFollowStepMaxAndFillTheStepsPassed) {
           g.object(std::string(popup) + "/anim/base/anim_success_top/hearts")->localPosition().x,
           c.x);
     }
-    // Step 2 passed: three full; step 2 missed: one.
+    // Step 2 passed: three full; step 2 missed: one, and the second shown broken, the one lost.
     EXPECT_EQ(filledSlots(kSuccess), std::min(3, c.step_max));
     EXPECT_EQ(filledSlots(kMiss), 1);
+    for (int i = 0; i < std::min(7, c.step_max); ++i) {
+      EXPECT_EQ(g.on(slot(kMiss, i) + "/heart_broken"), i == 1) << i;
+      EXPECT_FALSE(g.on(slot(kSuccess, i) + "/heart_broken")) << i;
+    }
     EXPECT_FLOAT_EQ(
         g.object(std::string(kSuccess) + "/anim/base/anim_success_next")->worldPosition().x, -6.0f);
   }

@@ -261,6 +261,7 @@ TEST_F(DemoFrame, WrappedTextTakesMoreLinesInANarrowerBox) {
     for (int y = 0; y < f->height; ++y) rows += count(*f, palette("text"), y, y + 1, 30) > 0;
     return rows;
   };
+  text->size.y = 4.0f;  // room for every line, so the text wraps rather than shrinks
   const int wide = rowsWithText();
   text->size.x = 2.0f;
   const int narrow = rowsWithText();

@@ -2,6 +2,8 @@
 // test scene, where taps, clips, delayed calls, routines, messages and the store meet.
 #include <gtest/gtest.h>
 
+#include "engine/camera.h"
+#include "engine/collider.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/object.h"
@@ -39,6 +41,8 @@ TEST(ScriptParse, RefusesBadLinesWithTheLineAndReason) {
       {"wait soon", "is not a count"},
       {"touch down 1", "touch takes 3 arguments"},
       {"touch wiggle", "touch needs down, move, up or hold"},
+      {"touch-px up 1 y", "touch-px coordinates must be numbers"},
+      {"tap-px 1", "tap-px takes 2 arguments"},
       {"expect A.b ~ 1", "unknown operator"},
       {"expect A.b == ", "missing value"},
       {"expect A.b == maybe", "is not a number"},
@@ -62,7 +66,7 @@ class Probe : public Component {
   static void describe(ClassBuilder<Probe>& c) {
     c.method("answer", &Probe::answer).method("invokeSave", &Probe::invokeSave);
     c.field("taps", &Probe::taps).field("answers", &Probe::answers).field("saved", &Probe::saved);
-    c.field("label", &Probe::label);
+    c.field("label", &Probe::label).field("hits", &Probe::hits);
   }
   void start() override { saved = world().store().getInt("saved"); }
   void update() override {
@@ -70,6 +74,11 @@ class Probe : public Component {
     if (in.touchCount() && in.getTouch(0).phase == TouchPhase::Ended) {
       ++taps;
       startRoutine(later());
+      const Camera* cam = world().mainCamera();
+      const Vec2 at = in.getTouch(0).position;
+      if (cam && overlapPoint(world(), cam->screenToWorld(at, world().screenSize())) ==
+                     gameObject().getComponent<Collider2D>())
+        ++hits;  // lifted over the button itself
     }
   }
   Routine later() {
@@ -84,7 +93,7 @@ class Probe : public Component {
     world().store().setInt("saved", ++saved);
     label = "saved " + std::to_string(saved);
   }
-  int taps = 0, answers = 0, saved = 0;
+  int taps = 0, answers = 0, saved = 0, hits = 0;
   std::string label = "none";
 };
 
@@ -186,12 +195,32 @@ TEST_F(RunnerTest, BackIsTheSystemsBackAndLeavingIsAField) {
   EXPECT_NE(run("back now\n"), "");  // it takes no words
 }
 
-TEST_F(RunnerTest, RawTouchesAndTheTopmostCollider) {
-  load();
-  // the button's centre is at world (0, 2): screen (270, 480 - 2 * 96)
-  EXPECT_EQ(run("touch down 270 288\ntouch hold\ntouch move 275 290\ntouch up 275 290\nframes 1\n"
-                "expect Probe.taps == 1\n"),
-            "");
+// Scripts give points in game units (540x960) fitted into whatever screen there is; the -px verbs
+// take the screen's own pixels. The button's centre is at world (0, 2): (270, 288) in game units.
+TEST_F(RunnerTest, TouchesAndTapsByPointInGameUnitsOrPixels) {
+  struct Case {
+    Vec2 screen;
+    const char* script;
+    int hits;
+  } cases[] = {
+      {{540, 960}, "touch down 270 288\ntouch hold\ntouch move 275 290\ntouch up 275 290\n", 1},
+      {{1179, 2096}, "touch down 270 288\ntouch hold\ntouch move 275 290\ntouch up 275 290\n", 1},
+      {{1179, 2096}, "tap 270 288\nif Probe.taps == 1 then tap 270 288\n", 2},
+      {{1080, 1920}, "tap 270 288\ntap 20 20\n", 1},
+      {{540, 960}, "touch-px down 270 288\ntouch-px up 270 288\ntap-px 270 288\n", 2},
+      // On a larger screen the same pixels are above the button.
+      {{1179, 2096}, "touch-px down 270 288\ntouch-px up 270 288\ntap-px 270 288\n", 0},
+      {{1179, 2096}, "tap-px 589.5 628.8\n", 1},
+  };
+  for (const Case& c : cases) {
+    tw.platform.setScreenSize(c.screen);
+    tw.restart();
+    load();
+    EXPECT_EQ(run(std::string(c.script) +
+                  "frames 1\nexpect Probe.hits == " + std::to_string(c.hits) + "\n"),
+              "")
+        << c.screen.x << "x" << c.screen.y << ": " << c.script;
+  }
 }
 
 }  // namespace

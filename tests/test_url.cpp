@@ -66,5 +66,22 @@ TEST(Url, TheLogNeverSeesUserInfo) {
   EXPECT_EQ(withoutUserInfo("mailto:someone@example.com"), "mailto:someone@example.com");
 }
 
+// Both HTTP backends (libcurl and the browser's fetch) name a transfer this way in the log.
+TEST(Url, TheLogNamesATransferByItsPathAlone) {
+  const struct {
+    const char* url;
+    const char* logged;
+  } cases[] = {
+      {"https://127.0.0.1:8443/hx-json-bucket/app_master/sorvane.json",
+       "/hx-json-bucket/app_master/sorvane.json"},
+      {"https://ads.test/api/index?id=12345#top", "/api/index"},
+      {"https://player:secret@ads.test/api", "/api"},
+      {"https://ads.test", "/"},
+      {"https://ads.test?id=1", "/"},
+      {"/relative/path?q", "/relative/path"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(loggablePath(c.url), c.logged) << c.url;
+}
+
 }  // namespace
 }  // namespace sorvane

@@ -4,6 +4,7 @@
 Everything is made from shapes by the small rasteriser in tools/art/ (standard library only); the
 output is deterministic and committed, so a build never runs this.
   python3 tools/gen_art.py                  write assets/Art/Atlas/*.png, manifest.json, docs/art/contact_sheet.png
+                                            and the cross-promotion poster, assets/Server/cross_promotion.png
   python3 tools/gen_art.py --pack-only      pack the committed pictures again, drawing none
   python3 tools/gen_art.py --only 'Chara0/*' --sheet /tmp/sheet.png   redraw a few, sheet of those only
 """
@@ -17,7 +18,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from art import bg, chara0, chara1, chara2, chara3, chara4, portraits, ui  # noqa: E402,F401 (importing registers)
-from art import atlas, font  # noqa: E402
+from art import atlas, font, poster  # noqa: E402
 from art.common import PICTURES  # noqa: E402
 from art.raster import Canvas  # noqa: E402
 from art.shapes import INK  # noqa: E402
@@ -102,6 +103,10 @@ def main():
         cv = fn()
         done.append((folder, name, kind, cv))
         print(f"{key:32s} {cv.w}x{cv.h}", flush=True)
+
+    if not args.pack_only and (not args.only or fnmatch.fnmatch("Server/cross_promotion", args.only)):
+        poster.poster().save(os.path.join(ROOT, "assets", "Server", "cross_promotion.png"))
+        print("Server/cross_promotion", flush=True)
 
     path = os.path.join(args.out, "manifest.json")
     files = {}

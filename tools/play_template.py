@@ -137,7 +137,15 @@ def heart_points(s):
     return pts
 
 
-def bubble(name, pos, size, label, order, active=True, tail=None, font=28):
+def nudge_clip():
+    """The bubble pops once: the answer to a tap the tutorial does not take yet."""
+    return {"type": "Animation", "clips": [{
+        "name": "nudge", "length": 0.3, "tracks": [
+            {"path": "", "property": "scale", "ease": "out",
+             "keys": [[0, [1, 1, 1]], [0.1, [1.12, 1.12, 1]], [0.3, [1, 1, 1]]]}]}]}
+
+
+def bubble(name, pos, size, label, order, active=True, tail=None, font=28, clips=None):
     """A speech bubble of the tutorial; tail "left" or "right" points towards what it speaks of.
     It is at least as wide as its text (bold glyphs average about 0.6 em)."""
     w, h = max(size[0], len(label) * font / 100 * 0.6 + size[1] * 0.8), size[1]
@@ -148,7 +156,7 @@ def bubble(name, pos, size, label, order, active=True, tail=None, font=28):
         sx = -1 if tail == "left" else 1
         pts = [[sx * (w / 2 + h * 0.35), 0], [sx * (w / 2 - h * 0.2), h * 0.3], [sx * (w / 2 - h * 0.2), -h * 0.3]]
         kids.insert(0, node("tail", components=[sprite("polygon", (1, 1), "$accent", order, points=pts)]))
-    return node(name, pos, children=kids, active=active)
+    return node(name, pos, children=kids, active=active, components=clips)
 
 
 def bubble_width(label, font, h):
@@ -210,7 +218,9 @@ def header():
     L = 1 / HEADER_SCALE  # world units to the header's own
     hearts = []
     for i in range(7):
-        hearts.append(node("heart%d" % i, ((i * HEART_STEP - HEART_CENTRE), 0), children=[
+        # An empty heart's outline under each full one, so the row shows what is still to win.
+        hearts.append(node("heart%d" % i, ((i * HEART_STEP - HEART_CENTRE), 0),
+                           components=[image("Art/UI/heart_empty", (0.66, 0.66), 33)], children=[
             node("heart_full", active=False, components=[image("Art/UI/heart_full", (0.66, 0.66), 34)])]))
     row2 = -0.86 * L
     base = node("base", (0, 7.2), scale=(HEADER_SCALE, HEADER_SCALE), children=[
@@ -231,11 +241,11 @@ def header():
         node("tutoBase0", (-1.3 * L, row2 - 0.86 * L), active=False, components=[bob_clip(0.12 * L)], children=[
             finger((0, 0), 39, k=L),
             bubble("bubble", (0.5 * L + bubble_width("Meet your patient!", 36, 0.56 * L) / 2, -0.05 * L),
-                   (0, 0.56 * L), "Meet your patient!", 38, tail="left", font=36)]),
+                   (0, 0.56 * L), "Meet your patient!", 38, tail="left", font=36, clips=[nudge_clip()])]),
         node("tutoBase1", (1.3 * L, row2 - 0.86 * L), active=False, components=[bob_clip(0.12 * L)], children=[
             finger((0, 0), 39, k=L),
             bubble("bubble", (-0.5 * L - bubble_width("Read the symptom!", 36, 0.56 * L) / 2, -0.05 * L),
-                   (0, 0.56 * L), "Read the symptom!", 38, tail="right", font=36)]),
+                   (0, 0.56 * L), "Read the symptom!", 38, tail="right", font=36, clips=[nudge_clip()])]),
     ])
     anim = node("anim", components=[{"type": "Animation", "clips": [
         move_clip("header_in", "base", (0, 7.2), (0, 4.42), 0.4, "back")]}], children=[base])
@@ -248,7 +258,8 @@ def skip_button():
     return b
 
 
-NOTE_IN, NOTE_OUT = (1.78, -3.82), (1.78, -7.4)
+# In, the note and its label stay clear of the banner's strip at the bottom of the screen.
+NOTE_IN, NOTE_OUT = (1.78, -3.45), (1.78, -7.4)
 
 
 def note():
@@ -265,7 +276,7 @@ def note():
     tuto = node("tutoBase2", (0, 1.62), active=False, components=[bob_clip(-0.12)], children=[
         finger((0, 0), 49, down=True),
         bubble("bubble", (-0.5 - bubble_width("Open the note!", 28, 0.56) / 2, 0.05), (0, 0.56),
-               "Open the note!", 48, tail="right"),
+               "Open the note!", 48, tail="right", clips=[nudge_clip()]),
     ])
     base = node("base", NOTE_OUT, children=[button, tuto])
     anim = node("anim", components=[{"type": "Animation", "clips": [
@@ -274,11 +285,14 @@ def note():
     return node("note", children=[anim])
 
 
+ROW0_Y = 2.0  # the first menu row, below the paper's TREATMENTS heading
+
+
 def note_big():
     w, h = 560 / PPU * 0.98, 820 / PPU * 0.98
     cells = []
     for k in range(7):
-        y = 2.12 - k * 0.76
+        y = ROW0_Y - k * 0.76
         size = (3.9, 0.64)
 
         def face(name, color, edge, dy, active):
@@ -286,7 +300,9 @@ def note_big():
                 sprite("rounded", size, color, 55, cornerRadius=0.32, outlineColor=edge, outlineWidth=0.04)],
                 children=[node("dot", (-1.68, 0), components=[sprite("polygon", (1, 1), "$heart", 56,
                                                                    points=heart_points(0.15))]),
-                          node("text", (0.12, 0), components=[text("", 30, "$text", 56, bold=True)])])
+                          # Clear of the heart on the left and the tutorial's finger on the right.
+                          node("text", (0.02, 0), components=[text("", 30, "$text", 56, bold=True,
+                                                                   box=[2.5, 0.56])])])
 
         cells.append(node("INPUT_BUTTON_CELL_%d" % k, (0, y), components=[box(size)], children=[
             node("shadow", (0, -0.06), components=[sprite("rounded", size, "$panel_edge", 55, cornerRadius=0.32)]),
@@ -305,12 +321,14 @@ def note_big():
                          [0, 0.055], [0.1, 0.155], [0.155, 0.1], [0.055, 0], [0.155, -0.1], [0.1, -0.155],
                          [0, -0.055], [-0.1, -0.155], [-0.155, -0.1], [-0.055, 0], [-0.155, 0.1],
                          [-0.1, 0.155]])])])
-    hint = pill_button("INPUT_BUTTON_HINT", (0, -3.22), (2.2, 0.6), "Need a hint?", 57,
+    hint = pill_button("INPUT_BUTTON_HINT", (0, -3.22), (2.8, 0.62), "Need a hint?", 57,
                        color="$accent", dark="$accent_dark", ink="$text", font=30)
-    tuto = node("tutoBase", (1.5, 2.12 - 2 * 0.76 - 0.5), active=False, components=[bob_clip(0.1)], children=[
+    # The finger points up at the third row from beside its label; the bubble sits in the gap
+    # between the third and fourth rows' labels, so it hides neither.
+    tuto = node("tutoBase", (1.62, ROW0_Y - 2 * 0.76 - 0.5), active=False, components=[bob_clip(0.1)], children=[
         finger((0, 0), 61, k=0.85),
-        bubble("bubble", (-0.4 - bubble_width("Try this one!", 26, 0.5) / 2, -0.12), (0, 0.5), "Try this one!", 60,
-               tail="right", font=26)])
+        bubble("bubble", (-0.45 - bubble_width("Try this one!", 22, 0.42) / 2, 0.1), (0, 0.42), "Try this one!",
+               60, tail="right", font=22, clips=[nudge_clip()])])
     base = node("base", (0, -12), children=[
         node("paper", components=[image("Art/UI/note_big", (w, h), 51)]),
         *cells, close, hint, tuto])
@@ -348,7 +366,9 @@ def big_hearts(order):
     for i in range(7):
         slots.append(node("h%d" % i, (i * BIG_HEART_STEP, 0), components=[
             image("Art/UI/heart_big_empty", (0.56, 0.56), order)], children=[
-            node("heart_big_full", active=False, components=[image("Art/UI/heart_big_full", (0.56, 0.56), order + 1)])]))
+            node("heart_big_full", active=False, components=[image("Art/UI/heart_big_full", (0.56, 0.56), order + 1)]),
+            # The heart a miss has just lost, so the row shows which one slipped away.
+            node("heart_broken", active=False, components=[image("Art/UI/heart_broken", (0.56, 0.56), order + 1)])]))
     return node("hearts", (-1.2, 0.35), children=slots)
 
 

@@ -10,8 +10,8 @@ SORVANE_PACKAGES=(
   libopenal-dev libsndfile1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev clang-format
-  dpkg-dev debhelper lintian appstream desktop-file-utils nginx openssl curl iproute2
-  xvfb xauth libgl1-mesa-dri
+  dpkg-dev debhelper lintian appstream desktop-file-utils nginx libnginx-mod-http-brotli-static
+  openssl curl iproute2 xvfb xauth x11-utils libgl1-mesa-dri
   "$@"
 )
 

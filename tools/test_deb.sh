@@ -5,8 +5,9 @@
 # builds them once more elsewhere and compares (tools/check_reproducible.sh --against),
 # checks their Depends against the libraries the binaries load, installs them with dpkg (apt-get -f
 # install for anything missing), runs the demo script with the installed game against the
-# installed data server, and removes the packages again. Exits non-zero on any failure. Needs root
-# or sudo; runs of it wait for each other.
+# installed data server, plays the desktop entry's Exec line with no flags to the title
+# (tools/play_desktop_entry.sh), and removes the packages again. Exits non-zero on any failure.
+# Needs root or sudo; runs of it wait for each other.
 #   tools/test_deb.sh        (SORVANE_DEB_BUILD_DIR picks the build folder; default build/deb)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -208,4 +209,15 @@ say "the installed game ran the demo script against the installed data server"
 kill "$server"
 wait "$server" 2>/dev/null || true
 server=""
+
+# --- the menu's entry plays: its Exec line, as an ordinary user with no flags, to the title -----
+# The title as the installed game draws it headless, against the data server it starts for itself
+# (no host is configured anywhere): the window must come to show the same.
+printf '%s\n' "until MainProcessCode.main_state == 2000 within 60" \
+  "until AdManager.image_active == true within 20" "wait 2" "screenshot title" |
+  (cd "$work" && /usr/games/sorvane --headless --script - --data-dir "$work/reference" \
+    --screenshot-dir "$work" >"$work/reference.out" 2>"$work/reference.err") ||
+  { tail -n 20 "$work/reference.err" >&2; fail "the installed game did not reach the title headless"; }
+bash tools/play_desktop_entry.sh /usr/share/applications/org.sorvane.Sorvane.desktop \
+  "$work/title.png" "$work/entry" || fail "the desktop entry did not play to the title"
 say "OK"

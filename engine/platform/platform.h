@@ -22,6 +22,7 @@ class Platform {
   virtual bool isInternetReachable() = 0;
   // A short line for the player over whatever shows (a toast), such as a save that was set aside.
   virtual void showNotice(const std::string& text) = 0;
+  virtual void hideNotice(const std::string& /*text*/) {}  // that notice, if it still shows
 
   // Whether every asset file can be read yet. The browser fetches the pictures past the loading
   // screen's while that screen shows; the other backends have them all from the start.

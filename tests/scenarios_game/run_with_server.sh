@@ -3,6 +3,7 @@
 # points the game at it, passes the remaining arguments on (the server serves the game's --assets),
 # and stops the server afterwards.
 #   run_with_server.sh DEVSERVER SORVANE [game arguments...]
+# DEVSERVER_ARGS, when set, holds more arguments for the data server (--master-data FILE).
 set -euo pipefail
 devserver="$1"
 game="$2"
@@ -24,7 +25,9 @@ for arg in "$@"; do
   [ "$previous" = --assets ] && assets=(--assets "$arg")
   previous=$arg
 done
-"$devserver" --port 0 "${assets[@]}" --data-dir "$work/server" >"$work/out" 2>"$work/err" &
+# shellcheck disable=SC2086  # DEVSERVER_ARGS is words on purpose
+"$devserver" --port 0 "${assets[@]}" --data-dir "$work/server" ${DEVSERVER_ARGS:-} >"$work/out" \
+  2>"$work/err" &
 server=$!
 line=""
 for _ in $(seq 1 200); do

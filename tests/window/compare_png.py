@@ -111,7 +111,13 @@ def main():
         return True
 
     differ, apart, worst, total, marked = 0, 0, 0, 0, []
+    pixels = wa * ha
     for y, (row_a, row_b) in enumerate(zip(ra, rb)):
+        # Without a picture of the differences to make, a plain mismatch is known early.
+        if not o.diff and (differ > o.edges * pixels or apart > o.apart * pixels):
+            print(f"{o.a}: more than {differ} of {pixels} pixels differ by more than "
+                  f"{o.tolerance} ({differ / pixels:.3%}), {apart} of them not along an edge")
+            return 1
         out = bytearray()
         for x in range(0, len(row_a), 3):
             d = max(abs(row_a[x] - row_b[x]), abs(row_a[x + 1] - row_b[x + 1]),
@@ -131,7 +137,6 @@ def main():
         marked.append(out)
     if o.diff:
         write_png(o.diff, wa, ha, marked)
-    pixels = wa * ha
     print(f"{o.a}: {differ} of {pixels} pixels differ by more than {o.tolerance} "
           f"({differ / pixels:.3%}), {apart} of them not along an edge ({apart / pixels:.3%}); "
           f"mean difference {total / pixels:.3f}, largest {worst}")

@@ -167,10 +167,8 @@ def plate_crumbs(cv, x, y):
 @picture(F, "hiyoko_4_2", "overlay")
 def peptalk_overlay():
     cv = chara_canvas()
-    from .shapes import bubble
-    bubble(cv, 30, 18, 240, 70, WHITE, tail=(130, 120))
-    from . import font
-    font.draw(cv, "YOU CAN DO IT!", 150, 40, 22, "#ef4f6a", width=4.5)
+    from .shapes import speech
+    speech(cv, "YOU CAN DO IT!", 152, 18, 70, 20, "#ef4f6a", tail=(130, 120), width=4.2)
     pr.pompom(cv, 52, 330, 1.0, "#ff7fa6")
     pr.pompom(cv, 350, 300, 1.0, "#ffd84a")
     for x, y, r in ((330, 120, 14), (80, 230, 12), (340, 420, 11)):

@@ -9,7 +9,7 @@ from . import props as pr
 from .common import RELIEF, at, chara_canvas, dizzy_ring, memory, picture, question_marks
 from .figure import figure, held
 from .props2 import HORACE, YOUNG_HORACE, sea
-from .shapes import GOLD, RED, WHITE, C, P, R, bubble, group, heart, lines_around, sparkle, sweat, word
+from .shapes import GOLD, RED, WHITE, C, P, R, group, heart, lines_around, sparkle, speech, sweat, word
 
 F = "Chara1"
 ST = HORACE
@@ -48,8 +48,7 @@ def idle_lamp():
     cv = chara_canvas()
 
     def talk(c):
-        bubble(c, 10, 30, 200, 64, WHITE, tail=(150, 150))
-        font.draw(c, "HELLO, LAMP?", 110, 54, 16, "#5a6b8a", width=3.4)
+        speech(c, "HELLO, LAMP?", 122, 30, 64, 16, "#5a6b8a", tail=(150, 150), width=3.4)
         group(c, [R(22, 432, 88, 14, 5, "#b9773f")])
         pr.lantern(c, 66, 396, 0.9, lit=False)
         font.draw(c, "...", 66, 300, 22, "#9aa8c8", width=5)

@@ -235,11 +235,10 @@ def sad_songs():
 @picture(F, "kittesu_7_1", "idle")
 def idle_poem():
     cv = chara_canvas()
-    from .shapes import bubble
+    from .shapes import speech
     figure(cv, ST, eyes="open", brows="worried", mouth="tiny", blush=1.0, arms=("hold", "hold"), look=6,
            mid=[held(p2.poem, 200, 316, 0.95, -4)],
-           fx=[lambda c: bubble(c, 230, 30, 160, 56, WHITE, tail=(270, 110)),
-               lambda c: font.draw(c, "IS IT SILLY?", 310, 50, 15, "#5a6b8a", width=3.2)])
+           fx=[lambda c: speech(c, "IS IT SILLY?", 296, 30, 56, 15, "#5a6b8a", tail=(270, 110), width=3.2)])
     return cv
 
 

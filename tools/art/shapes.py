@@ -274,6 +274,14 @@ def bubble(cv, x, y, w, h, col=WHITE, tail=None, ow=OW):
     group(cv, shapes, ow=ow)
 
 
+def speech(cv, text, cx, y, h, size, ink, tail=None, width=None, col=WHITE):
+    """A speech bubble as wide as its words need: the text, centred at cx, keeps clear of the
+    bubble's round ends (radius 0.45 h) whatever its length."""
+    w = font.measure(text, size) + 0.9 * h
+    bubble(cv, cx - w / 2, y, w, h, col, tail=tail)
+    font.draw(cv, text, cx, y + (h - size) / 2, size, ink, width=width)
+
+
 def thought(cv, x, y, w, h, toward, col=WHITE):
     """A cloudy thought bubble with trailing dots toward (x, y) of a head."""
     tx, ty = toward

@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/data_dir.h"
+
 namespace sorvane::devserver {
 
 namespace {
@@ -161,7 +163,7 @@ bool makeAll(const Certificates& files, std::string& error) {
 
 bool loadOrMakeCertificates(const std::string& dir, Certificates& out, std::string& error) {
   std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
+  makePrivateDirectories(dir, ec);  // the server's private key is kept there
   if (ec) {
     error = "cannot create " + dir + ": " + ec.message();
     return false;

@@ -81,6 +81,7 @@ DevServerStart DevServer::start(const DevServerOptions& options) {
     return result;
   }
   const std::string& assets = options.assets_dir;
+  assets_ = assets;
   {
     std::lock_guard lock(mutex_);
     stopping_ = false;
@@ -325,8 +326,8 @@ DevServer::Answer DevServer::crossPromotion(const httplib::Request& request) {
 }
 
 DevServer::Answer DevServer::image() {
-  std::call_once(image_drawn_, [this] { image_png_ = makeAdImagePng(); });
-  if (image_png_.empty()) return {500, "text/plain", "cannot encode the image\n", ""};
+  std::call_once(image_drawn_, [this] { image_png_ = readAdImagePng(assets_); });
+  if (image_png_.empty()) return {500, "text/plain", "no cross-promotion image\n", ""};
   return {200, "image/png", image_png_, ""};
 }
 

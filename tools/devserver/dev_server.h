@@ -105,7 +105,8 @@ class DevServer {
   std::deque<std::string> requests_;
 
   std::once_flag image_drawn_;
-  std::string image_png_;  // drawn on first use, read-only after
+  std::string image_png_;  // read on first use, read-only after
+  std::string assets_;     // the assets folder served from
 };
 
 }  // namespace sorvane::devserver

@@ -86,11 +86,15 @@ std::string installedAssets() {
 #endif
 }
 
-int writeImage(const std::string& path) {
-  const std::string png = sorvane::devserver::makeAdImagePng();
+int writeImage(const std::string& path, const std::string& assets) {
+  std::string why;
+  const std::string png = sorvane::devserver::readAdImagePng(assets, &why);
+  if (png.empty()) {
+    std::fprintf(stderr, "sorvane-devserver: %s\n", why.c_str());
+    return 1;
+  }
   std::ofstream out(path, std::ios::binary);
-  if (png.empty() || !out.write(png.data(), static_cast<std::streamsize>(png.size())) ||
-      !out.flush()) {
+  if (!out.write(png.data(), static_cast<std::streamsize>(png.size())) || !out.flush()) {
     std::fprintf(stderr, "sorvane-devserver: cannot write the image to %s\n", path.c_str());
     return 1;
   }
@@ -107,8 +111,10 @@ int main(int argc, char** argv) {
   if (auto status =
           sorvane::answerCommandLine(parsed, "sorvane-devserver", usage(), std::cout, std::cerr))
     return *status;
-  if (!command_line.write_image.empty()) return writeImage(command_line.write_image);
   DevServerOptions& options = command_line.server;
+  if (options.assets_dir.empty()) options.assets_dir = installedAssets();
+  if (!command_line.write_image.empty())
+    return writeImage(command_line.write_image, options.assets_dir);
 
   // The signals are taken by sigwait below; blocked before the server's threads start, so none of
   // them is interrupted by one.

@@ -62,8 +62,9 @@ def chara_group(k):
         ellipse("frame", (-1.92, 0), (1.08, 1.08), "$bg_deep", o + 2, outlineColor="$panel_edge",
                 outlineWidth=0.05),
         picture("portrait", (-1.92, 0), "Art/Chara%d/portrait" % k, PORTRAIT, o + 3, 0.34),
+        # A long name shrinks (then is cut) before the CURED! badge and the lock on the right.
         text("name", (-1.22, 0.33), "", 32, "$text", o + 3, bold=True, align="left",
-             anchor="middle_left"),
+             anchor="middle_left", box=(2.2, 0.42)),
         picture("difficulty", (-0.43, -0.04), "Art/UI/difficulty_1", (220, 50), o + 3, 0.8),
         group("hearts", (0, 0), track_hearts),
     ] + marks + [
@@ -92,7 +93,8 @@ def tutorial():
     return node("tutoBase", (0, 0), None, [
         node("finger", (1.45, 1.92), [animation([bob("tap", 0.16, 1.0, (1.45, 1.92))], "tap")],
              [picture("image", (0, 0), "Art/UI/finger", (140, 170), 27, 0.62)]),
-        node("bubble", (0.05, 1.86), None, [
+        # Between Poppy's hearts and the next card's name, hiding neither.
+        node("bubble", (0.05, 2.0), None, [
             picture("cloud", (0, 0), "Art/UI/mocomoco", (300, 130), 26, 0.62),
             text("t", (0, 0.02), "Start here!", 24, "$text", 27, bold=True),
         ]),

@@ -54,9 +54,13 @@ def picture(name, pos, image, px, order, k=1.0, active=None, **kw):
     return node(name, pos, [c], active=active)
 
 
-def text(name, pos, txt, size, color, order, bold=False, align=None, anchor=None, active=None):
+def text(name, pos, txt, size, color, order, bold=False, align=None, anchor=None, active=None,
+         box=None):
+    """A text mesh; with a box (world units, placed by the anchor) it wraps, shrinks or is cut to fit."""
     c = {"type": "TextMesh", "text": txt, "fontSize": size, "characterSize": 0.1,
          "color": color, "sortingOrder": order}
+    if box:
+        c["box"] = [round(box[0], 4), round(box[1], 4)]
     if bold:
         c["bold"] = True
     if align:

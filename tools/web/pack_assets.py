@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Prepares the browser build's files from assets/ and the fonts, smaller than the sources.
 
-- Pictures: every PNG under assets/ quantised to COLOURS colours by pngquant (dithered), then
+- Pictures: every PNG under assets/ quantised by pngquant to the fewest colours (up to 256) that
+  reach QUALITY, so each atlas page gets the palette it needs, and undithered, then
   recompressed by zopflipng (the original is kept where that is not smaller); each result is
   cached by the source's hash and the settings, so a rebuild redoes only what changed.
 - Fonts: DejaVu Sans cut down by pyftsubset to the Latin range (texts downloaded later are Latin
@@ -37,9 +38,11 @@ FIRST_FILES = (os.path.join("Art", "manifest.json"),)
 # Files of the assets folder that the page never reads: the local data server's documents.
 LEFT_OUT = ("Server",)
 FONTS = ("DejaVuSans.ttf", "DejaVuSans-Bold.ttf")
-# The art is flat colour: side by side on a contact sheet, 48 colours (dithered) look the same as
-# the source, and are a third smaller than 256.
-COLOURS = 48
+# The art is flat colour with soft glows. Dithering sprinkled a checkerboard over the flat areas
+# (up to 21 % of a page's flat pixels changed); without it, the palette each page needs to reach
+# this quality (51 to 206 colours) keeps them flat and the glows smooth, for 6 % more bytes than 48
+# dithered colours (1.17 against 1.11 MB for the 16 atlas pages, after zopflipng).
+QUALITY = "60-85"
 # Basic Latin to Latin Extended-A (the languages written in Latin letters), general punctuation,
 # currency signs and the trade mark sign.
 LATIN = "U+0020-007E,U+00A0-017F,U+2000-206F,U+20A0-20CF,U+2122"
@@ -108,14 +111,14 @@ def first_pages(assets, pictures):
 def small_png(job):
     src, cache = job
     with open(src, "rb") as f:
-        digest = hashlib.sha256(f.read() + b"colours %d" % COLOURS).hexdigest()
+        digest = hashlib.sha256(f.read() + b"undithered quality " + QUALITY.encode()).hexdigest()
     out = os.path.join(cache, digest + ".png")
     if os.path.exists(out):
         return out
     part, quant = out + ".part", out + ".quant"
     # Exit 98/99: quantising would not make it smaller, or not good enough; the original then.
-    q = subprocess.run(["pngquant", str(COLOURS), "--force", "--skip-if-larger", "--strip", "--speed", "1",
-                        "--output", quant, "--", src], capture_output=True)
+    q = subprocess.run(["pngquant", "256", "--quality", QUALITY, "--nofs", "--force", "--skip-if-larger",
+                        "--strip", "--speed", "1", "--output", quant, "--", src], capture_output=True)
     if q.returncode not in (0, 98, 99):
         sys.exit("pack_assets: pngquant failed on %s: %s" % (src, q.stderr.decode()))
     start = quant if q.returncode == 0 else src

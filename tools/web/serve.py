@@ -3,15 +3,32 @@
 
 Prints one line when ready, `serving http://127.0.0.1:PORT/`, and stops on SIGTERM or SIGINT.
 A file with a brotli or gzip copy beside it (NAME.br, NAME.gz, made by compress_site.py) is sent
-as that copy to a browser that accepts it, brotli first.
+as that copy to a browser that accepts it, brotli first. As deploy/nginx does: a file named by its
+content (NAME.HASH.EXT) is cached for a year, everything else is asked for afresh each time, and
+every answer carries the security headers of deploy/nginx/sorvane-locations.conf (read from it).
 Usage: serve.py DIR [--port N]   (port 0, the default, takes a free one)
 """
 import argparse
 import functools
 import http.server
 import os
+import re
 import signal
 import sys
+
+
+NGINX = os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../deploy/nginx/sorvane-locations.conf")
+SECURITY = ("Content-Security-Policy", "X-Content-Type-Options", "Referrer-Policy")
+HASHED = re.compile(r"\.[0-9a-f]{16}(\.[^/]+)?$")
+
+
+def security_headers():
+    with open(NGINX, encoding="utf-8") as f:
+        found = re.findall(r'^add_header (\S+) "([^"]*)" always;', f.read(), re.M)
+    headers = [(k, v) for k, v in found if k in SECURITY]
+    if len(headers) != len(SECURITY):
+        sys.exit(f"serve: {NGINX} does not give {', '.join(SECURITY)}")
+    return headers
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -24,7 +41,13 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         ".webmanifest": "application/manifest+json",
     }
 
+    security = []
+
     def send_head(self):
+        if not HASHED.search(self.path.split("?")[0]):
+            # Asked for afresh: always the whole file (a rebuild in the same second as the last
+            # answer has the same time stamp).
+            del self.headers["If-Modified-Since"]
         path = self.translate_path(self.path)
         if os.path.isdir(path) and self.path.split("?")[0].endswith("/"):
             path = os.path.join(path, "index.html")
@@ -46,8 +69,11 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         return super().send_head()
 
     def end_headers(self):
-        # A rebuilt game is picked up on the next reload.
-        self.send_header("Cache-Control", "no-store")
+        immutable = HASHED.search(self.path.split("?")[0])
+        self.send_header("Cache-Control",
+                         "public, max-age=31536000, immutable" if immutable else "no-cache")
+        for k, v in self.security:
+            self.send_header(k, v)
         super().end_headers()
 
     def log_message(self, fmt, *args):
@@ -59,6 +85,7 @@ def main():
     parser.add_argument("dir")
     parser.add_argument("--port", type=int, default=0)
     args = parser.parse_args()
+    Handler.security = security_headers()
     handler = functools.partial(Handler, directory=args.dir)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), handler)
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))

@@ -1,16 +1,20 @@
 #include "engine/platform/sdl/desktop_window.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <vector>
 
+#include "engine/http.h"
 #include "engine/log.h"
+#include "engine/platform/download_hold.h"
 #include "engine/platform/frame_timing.h"
 #include "engine/platform/sdl/event_pump.h"
 #include "engine/platform/sdl/frame_limiter.h"
@@ -112,6 +116,12 @@ struct DesktopWindow::Impl {
   Log* log = nullptr;
 };
 
+void setDesktopAppId(const std::string& app_id) {
+  // SDL reads these when its video starts; there is no hint for them in SDL 2.26.
+  ::setenv("SDL_VIDEO_X11_WMCLASS", app_id.c_str(), 0);
+  ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", app_id.c_str(), 0);
+}
+
 DesktopWindow::DesktopWindow(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 DesktopWindow::~DesktopWindow() = default;
 
@@ -142,6 +152,12 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const WindowOptions& o, std::
   if (!m->window) {
     why = std::string("no window: ") + SDL_GetError();
     return nullptr;
+  }
+  if (!o.icon_file.empty()) {
+    if (SDL_Surface* icon = IMG_Load(o.icon_file.c_str())) {
+      SDL_SetWindowIcon(m->window, icon);
+      SDL_FreeSurface(icon);
+    }
   }
   // The accelerated renderer (OpenGL, or OpenGL ES): the one players draw with. A machine without
   // a graphics device gets Mesa's processor rasteriser behind the same calls. SDL_RENDER_DRIVER
@@ -181,6 +197,7 @@ void DesktopWindow::run(World& world, const std::function<bool()>& before_step) 
   // Frame times after the first few, in 0.1 ms bins, for the pacing line at the end.
   std::vector<int> bins(1000, 0);
   long measured = 0;
+  DownloadHold hold;
   m.showBlank(world);
   for (;;) {
     if (!m.pumpEvents(world)) break;
@@ -216,7 +233,16 @@ void DesktopWindow::run(World& world, const std::function<bool()>& before_step) 
                        std::to_string(m.events->outWidth()) + "x" +
                        std::to_string(m.events->outHeight()) + " px)");
     }
-    if (!m.paced) continue;
+    if (!m.paced) {
+      // Frames back to back on the virtual clock: the next waits for the downloads in flight, as
+      // headless and in the browser (download_hold.h).
+      while (hold.holds(world.http().busy(),
+                        std::chrono::duration<double>(Impl::Clock::now() - m.opened).count())) {
+        world.http().wait(10);
+        world.http().poll();
+      }
+      continue;
+    }
     m.setVsync(world.time().vSyncCount > 0);
     // A frame left on screen was not presented, so vertical sync did not pace it.
     if (!m.vsync || !timing.drawn) limiter.wait(world.time().targetFrameRate);

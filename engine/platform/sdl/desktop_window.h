@@ -18,8 +18,14 @@ struct WindowOptions {
   int width = 540, height = 960;  // window size in screen points; shrunk to fit the display
   bool fullscreen = false;        // desktop full screen
   std::string title = "Sorvane";
+  std::string icon_file;  // a PNG the desktop shows for the window; "" or unreadable: none
   bool paced = true;  // false: frames back to back, no frame-rate wait (virtual-clock recordings)
 };
+
+// The name desktops match the game's windows to its desktop entry by (X11's WM_CLASS, which the
+// entry's StartupWMClass names, and Wayland's app id). For SDL video started after this call; a
+// name the player set in SDL_VIDEO_X11_WMCLASS or SDL_VIDEO_WAYLAND_WMCLASS is kept.
+void setDesktopAppId(const std::string& app_id);
 
 class DesktopWindow {
  public:

@@ -24,6 +24,7 @@ FrameRenderer::FrameRenderer(SDL_Renderer* renderer, const std::vector<std::stri
     : renderer_(renderer),
       fonts_(font_files),
       texts_(renderer, fonts_),
+      fits_(fonts_),
       images_(renderer),
       batch_(renderer) {
   batch_.setWhiteLookup(
@@ -327,15 +328,23 @@ void FrameRenderer::drawUIText(const DrawItem& item, const View& view) {
   style.align = toAlign(t.alignment);
   style.line_spacing = t.lineSpacing;
   style.wrap_width = t.wrap ? std::max(1, static_cast<int>(box_w)) : 0;
+  TextStyle unscaled = style;
+  const float unit = kUiUnitsPerPixel * view.ppu;  // pixels per size unit at scale 1
+  unscaled.px = static_cast<int>(std::lround(t.fontSize * unit));
+  const ScaledFit fit =
+      fitAtScale(fits_, t.text, unscaled, t.size.x * view.ppu, t.size.y * view.ppu,
+                 minTextPx(unscaled.px, t.minFontSize, unit), sy, &world_->log(), &t.gameObject());
+  style.px = fit.px;
   {
     const SDL_FPoint at = view.toScreen(item.position);
-    const SDL_FRect b = textBounds(t.text, px, t.lineSpacing, static_cast<float>(style.wrap_width));
+    const SDL_FRect b =
+        textBounds(*fit.text, px, t.lineSpacing, static_cast<float>(style.wrap_width));
     const float bw = std::max(b.w, box_w);
     if (!view.shows(at.x - bw, at.y - b.h, at.x + bw, at.y + b.h)) return;
   }
   const SDL_Color colour = toSdl(t.color, item.alpha);
   float k = 1;
-  const TextImage* img = texts_.get(t.text, style, &k);
+  const TextImage* img = texts_.get(*fit.text, style, &k);
   if (!img) return;
   // Drawn at its own size on whole pixels, as text meshes are.
   const float w = img->width * k, h = img->height * k;

@@ -16,6 +16,7 @@
 #include "engine/platform/sdl/geometry.h"
 #include "engine/platform/sdl/image_cache.h"
 #include "engine/platform/sdl/text_cache.h"
+#include "engine/platform/sdl/text_fit.h"
 
 namespace sorvane {
 
@@ -65,6 +66,7 @@ class FrameRenderer {
   void drawSprite(const DrawItem& item, const View& view);
   struct PlacedText {  // a text mesh's raster and where it goes
     TextStyle style;
+    const std::string* text = nullptr;  // what is drawn: the text, or its fitted cut
     const TextImage* image = nullptr;
     SDL_FPoint centre{};
     float left = 0, top = 0, w = 0, h = 0;
@@ -95,6 +97,7 @@ class FrameRenderer {
   std::vector<DrawItem> items_;  // kept between frames for its capacity
   FontLibrary fonts_;
   TextCache texts_;
+  TextFitter fits_;
   ImageCache images_;
   GeometryBatch batch_;
   FrameStats stats_;

@@ -1,6 +1,7 @@
 // FrameRenderer's text meshes: each drawn from its raster on whole pixels, and an outlined text
 // (eight copies of it in the outline colour around it, then the text) from one raster of the
 // nine together when they agree with it, instead of nine overlapping draws.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "engine/platform/sdl/frame_renderer.h"
 #include "engine/platform/sdl/frame_view.h"
 #include "engine/renderables.h"
+#include "engine/world.h"
 
 namespace sorvane {
 
@@ -30,14 +32,26 @@ bool FrameRenderer::placeTextMesh(const DrawItem& item, const View& view, Placed
   style.line_spacing = t.lineSpacing;
   style.rich_text = t.richText;
   style.tab_size = t.tabSize;
+  out.text = &t.text;
+  if (t.box.x > 0 && t.box.y > 0) {  // a boxed text wraps, shrinks, then is cut to fit its box
+    style.wrap_width = std::max(1, static_cast<int>(t.box.x * sx * view.ppu));
+    TextStyle unscaled = style;
+    const float unit = t.characterSize / 10 * view.ppu;  // pixels per point at scale 1
+    unscaled.px = static_cast<int>(std::lround(t.fontSize * unit));
+    const ScaledFit fit = fitAtScale(
+        fits_, t.text, unscaled, t.box.x * view.ppu, t.box.y * view.ppu,
+        minTextPx(unscaled.px, t.minFontSize, unit), sy, &world_->log(), &t.gameObject());
+    style.px = fit.px;
+    out.text = fit.text;
+  }
   {
     const SDL_FPoint at = view.toScreen(item.position);
-    const SDL_FRect b = textBounds(t.text, px, t.lineSpacing, 0);
+    const SDL_FRect b = textBounds(*out.text, px, t.lineSpacing, 0);
     const float bw = b.w * sx / sy;  // mirrored or not, the text lies within one box each way
     if (!view.shows(at.x - bw, at.y - b.h, at.x + bw, at.y + b.h)) return false;
   }
   float k = 1;  // another size stands in while the size changes frame by frame
-  out.image = texts_.get(t.text, style, &k);
+  out.image = texts_.get(*out.text, style, &k);
   if (!out.image) return false;
   // The raster is the nearest whole pixel size and is drawn at its own size, on whole pixels, so
   // glyphs stay sharp; only a squashed scale stretches it.
@@ -107,7 +121,7 @@ size_t FrameRenderer::drawOutlined(size_t first, const View& view) {
     min_y = std::min(min_y, dy);
     layers.push_back({dx, dy, toSdl(items_[first + i].renderer->color, 1)});
   }
-  const TextImage* img = texts_.getLayered(base->text, placed[kCopies].style, layers);
+  const TextImage* img = texts_.getLayered(*placed[kCopies].text, placed[kCopies].style, layers);
   if (!img) return 0;
   const float left = placed[kCopies].left + min_x, top = placed[kCopies].top + min_y;
   const SDL_FPoint q[4] = {{left, top},

@@ -240,6 +240,74 @@ void appendUtf8(std::string& out, char32_t c) {
   }
 }
 
+namespace {
+
+// What the lines of a laid-out text take, from the same layout rasteriseText draws.
+TextExtent extentOf(FontLibrary& fonts, const std::u32string& chars, const TextStyle& style) {
+  TTF_Font* primary = fonts.font(style.face, style.px);
+  if (!primary || chars.empty()) return {};
+  const std::vector<Line> lines = breakLines(shape(fonts, chars, style), style.wrap_width);
+  TextExtent e;
+  for (const Line& l : lines) e.w = std::max(e.w, l.width);
+  const int line_skip =
+      std::max(1, static_cast<int>(std::lround(TTF_FontLineSkip(primary) * style.line_spacing)));
+  e.h = static_cast<int>(lines.size() - 1) * line_skip + TTF_FontHeight(primary);
+  return e;
+}
+
+bool within(TextExtent e, int box_w, int box_h) {
+  return e.w <= box_w && e.h <= box_h;
+}
+
+}  // namespace
+
+TextExtent measureText(FontLibrary& fonts, const std::string& text, const TextStyle& style) {
+  std::u32string chars = decodeUtf8(text);
+  if (chars.size() > kMaxLaidOutChars) chars.resize(kMaxLaidOutChars);
+  return extentOf(fonts, chars, style);
+}
+
+FittedText fitText(FontLibrary& fonts, const std::string& text, const TextStyle& style, int box_w,
+                   int box_h, int min_px) {
+  FittedText out{text, style.px, false};
+  if (text.empty() || box_w <= 0 || box_h <= 0) return out;
+  std::u32string chars = decodeUtf8(text);
+  if (chars.size() > kMaxLaidOutChars) chars.resize(kMaxLaidOutChars);
+  TextStyle s = style;
+  min_px = std::clamp(min_px, 1, style.px);
+  // Each size down wraps afresh, so a name that breaks badly at one size may fit whole at the next.
+  for (s.px = style.px; s.px >= min_px; --s.px)
+    if (within(extentOf(fonts, chars, s), box_w, box_h)) {
+      out.px = s.px;
+      return out;
+    }
+  s.px = out.px = min_px;
+  out.cut = true;
+  // The longest start that fits with an ellipsis after it, cut at a space when one is near.
+  auto with_ellipsis = [&](size_t n) {
+    std::u32string t = chars.substr(0, n);
+    while (!t.empty() && isSpace(t.back())) t.pop_back();
+    return t + U"\u2026";
+  };
+  size_t lo = 0, hi = chars.size();
+  while (lo < hi) {
+    const size_t mid = (lo + hi + 1) / 2;
+    if (within(extentOf(fonts, with_ellipsis(mid), s), box_w, box_h))
+      lo = mid;
+    else
+      hi = mid - 1;
+  }
+  size_t n = lo;
+  for (size_t k = lo; k > 0 && k + 8 > lo; --k)
+    if (isSpace(chars[k - 1])) {
+      n = k - 1;
+      break;
+    }
+  out.text.clear();
+  for (char32_t ch : with_ellipsis(n)) appendUtf8(out.text, ch);
+  return out;
+}
+
 SDL_Surface* rasteriseText(FontLibrary& fonts, const std::string& text, const TextStyle& style) {
   if (text.empty() || style.px <= 0) return nullptr;
   TTF_Font* primary = fonts.font(style.face, style.px);

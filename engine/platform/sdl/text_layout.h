@@ -32,6 +32,23 @@ constexpr size_t kMaxLaidOutChars = 16384;
 // it.
 SDL_Surface* rasteriseText(FontLibrary& fonts, const std::string& text, const TextStyle& style);
 
+// A text fitted to a box: laid out as the style says (wrapped at its wrap_width), at the largest
+// size from style.px down to min_px whose lines fit box_w x box_h; a text too big even then is cut
+// to the characters that fit, ending with an ellipsis (cut is then true).
+struct FittedText {
+  std::string text;
+  int px = 0;
+  bool cut = false;
+};
+FittedText fitText(FontLibrary& fonts, const std::string& text, const TextStyle& style, int box_w,
+                   int box_h, int min_px);
+
+// The width and height in pixels of the text as rasteriseText lays it out.
+struct TextExtent {
+  int w = 0, h = 0;
+};
+TextExtent measureText(FontLibrary& fonts, const std::string& text, const TextStyle& style);
+
 // Decodes UTF-8; malformed bytes become U+FFFD.
 std::u32string decodeUtf8(const std::string& s);
 void appendUtf8(std::string& out, char32_t ch);

@@ -6,30 +6,16 @@
 #include <emscripten/fetch.h>
 
 #include <algorithm>
-#include <cctype>
-#include <cstring>
 #include <utility>
 
 #include "engine/http.h"
 #include "engine/log.h"
 #include "engine/texture.h"
+#include "engine/url.h"
 
 namespace sorvane {
 
 namespace {
-
-// The URL as it may appear in the log: query strings carry registration ids, which stay out of it.
-std::string loggableUrl(const std::string& url) {
-  return url.substr(0, url.find_first_of("?#"));
-}
-
-bool hasScheme(const std::string& url, const char* scheme) {
-  const size_t n = std::strlen(scheme);
-  if (url.size() <= n || url[n] != ':') return false;
-  for (size_t i = 0; i < n; ++i)
-    if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
-  return true;
-}
 
 // The transfer's XMLHttpRequest ends without calling back again; emscripten_fetch_close alone
 // leaves it running and its late answer would reach a freed fetch.
@@ -141,7 +127,7 @@ class FetchHttp : public Http {
   void wait(int) override {}  // the browser answers between frames; nothing may block one
   void setCaFile(const std::string&) override {}  // the browser's certificate store decides
   void preconnect(const std::string& url) override {
-    if (hasScheme(url, "https")) sorvane_fetch_preconnect(url.c_str());
+    if (isHttpsUrl(url)) sorvane_fetch_preconnect(url.c_str());
   }
 
   void forget(FetchRequest* request);
@@ -225,10 +211,10 @@ void FetchRequest::finish() {
   if (done_) return;
   if (owner_) {
     if (pending_error_.empty())
-      owner_->log().info("http: GET " + loggableUrl(url_) + " " + std::to_string(status_) + " (" +
+      owner_->log().info("http: GET " + loggablePath(url_) + " " + std::to_string(status_) + " (" +
                          std::to_string(body_.size()) + " bytes)");
     else
-      owner_->log().warning("http: GET " + loggableUrl(url_) + " failed: " + pending_error_);
+      owner_->log().warning("http: GET " + loggablePath(url_) + " failed: " + pending_error_);
   }
   if (pending_error_.empty() && options_.picture_max_side > 0) {
     const int side = options_.picture_max_side;
@@ -273,9 +259,9 @@ FetchHttp::~FetchHttp() {
 
 std::shared_ptr<HttpRequest> FetchHttp::get(const std::string& url, const HttpOptions& options) {
   auto request = std::make_shared<FetchRequest>(*this, url, options);
-  if (!hasScheme(url, "https")) {
+  if (!isHttpsUrl(url)) {
     request->abort("only https is allowed");
-    log_.warning("http: GET " + loggableUrl(url) + " failed: only https is allowed");
+    log_.warning("http: GET " + loggablePath(url) + " failed: only https is allowed");
     return request;
   }
   request->begin();

@@ -126,6 +126,10 @@ void WebPlatform::showNotice(const std::string& text) {
   toast_ms_ = kNoticeMs;
 }
 
+void WebPlatform::hideNotice(const std::string& text) {
+  if (toast_ == text) toast_.clear();
+}
+
 float WebPlatform::toastAlpha() const {
   if (toast_.empty()) return 0;
   const double t = emscripten_get_now() - toast_since_ms_;

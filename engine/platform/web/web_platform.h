@@ -26,6 +26,7 @@ class WebPlatform : public Platform {
   void openURL(const std::string& url) override;
   void share(const std::string& text, const std::string& url) override;
   void showNotice(const std::string& text) override;
+  void hideNotice(const std::string& text) override;
   bool isInternetReachable() override;
   Assets assets() override;
   void retryAssets() override;

@@ -11,6 +11,7 @@
 #include "engine/http.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/platform/download_hold.h"
 #include "engine/platform/sdl/event_pump.h"
 #include "engine/platform/sdl/frame_renderer.h"
 #include "engine/platform/web/store_sync.h"
@@ -122,13 +123,20 @@ struct WebWindow::Impl {
     const int target = w.time().targetFrameRate;
     if (!virtual_clock && target > 0 && last_ms > 0 && begin - last_ms < 1000.0 / target - 2.0)
       return;
+    // On the runner's clock no step starts while a download is in flight, the page's pictures
+    // included (the headless loop waits the same way; download_hold.h).
+    if (virtual_clock) {
+      w.http().poll();
+      const bool in_flight = w.http().busy() || platform->assets() == Platform::Assets::Loading;
+      if (hold.holds(in_flight, begin / 1000.0)) return;
+    }
     pumpEvents(w);
     const double dt = last_ms > 0 ? (begin - last_ms) / 1000.0 : 1.0 / 60.0;
     if (last_ms > 0) intervals.push_back(begin - last_ms);
     last_ms = begin;
     // On the runner's clock, steps of 1/60 s run as fast as the page allows (a few per animation
-    // frame), except that a step with a download in flight waits for the next animation frame,
-    // as the headless loop does.
+    // frame), until a step starts a download: the next waits for it, from the next animation
+    // frame on.
     do {
       if (before_step && !before_step()) return end();
       if (virtual_clock)
@@ -140,17 +148,7 @@ struct WebWindow::Impl {
     if (const int backs = w.input().takeBacksTaken(), leave = w.input().takeLeave(); backs || leave)
       sorvane_history_after_back(leave);
     if (w.quitRequested() || w.quitting()) return end();
-    // An unchanged frame is not drawn: a canvas whose WebGL buffer is left alone during an
-    // animation frame keeps showing what it showed, so a still screen costs only the step.
-    const uint64_t signature =
-        frame->prepare(w, area, {platform->toastText(), platform->toastAlpha()});
-    if (redraw || signature != shown) {
-      frame->drawPrepared();
-      SDL_RenderPresent(renderer);
-      shown = signature;
-      redraw = false;
-      drawn += 1;
-    }
+    draw(w);
     if (store) store->afterFrame();
     frames += 1;
     if (frames == 1) {
@@ -167,7 +165,22 @@ struct WebWindow::Impl {
     if (intervals.size() > 2 * kKeep) intervals.erase(intervals.begin(), intervals.end() - kKeep);
   }
 
+  // An unchanged frame is not drawn: a canvas whose WebGL buffer is left alone during an
+  // animation frame keeps showing what it showed, so a still screen costs only the step.
+  void draw(World& w) {
+    const uint64_t signature =
+        frame->prepare(w, area, {platform->toastText(), platform->toastAlpha()});
+    if (!redraw && signature == shown) return;
+    frame->drawPrepared();
+    SDL_RenderPresent(renderer);
+    shown = signature;
+    redraw = false;
+    drawn += 1;
+  }
+
   void end() {
+    // The canvas is left showing the world as the last step left it (a script's end, say).
+    if (world && frames > 0) draw(*world);
     emscripten_cancel_main_loop();
     emscripten_set_visibilitychange_callback(nullptr, 0, nullptr);
     World* w = std::exchange(world, nullptr);
@@ -189,6 +202,7 @@ struct WebWindow::Impl {
   std::function<void()> ended;
   static constexpr double kVirtualBudgetMs = 10;  // of an animation frame, for virtual steps
   bool virtual_clock = false;
+  DownloadHold hold;
   double last_ms = 0;
   long frames = 0, drawn = 0;  // frames stepped; of them, drawn
   bool redraw = true;          // the next frame is drawn whatever its signature
@@ -241,7 +255,7 @@ void WebWindow::attach(World& world) {
   if (!impl_->frame->fontsReady())
     world.log().warning("web: no font in /fonts; texts are not drawn");
   if (!world.store().path().empty())
-    impl_->store = std::make_unique<StoreSync>(world.store().path());
+    impl_->store = std::make_unique<StoreSync>(world.store().path(), world);
 }
 
 void WebWindow::start(World& world, std::function<bool()> before_step,

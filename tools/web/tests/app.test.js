@@ -4,9 +4,6 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { execFileSync } = require('node:child_process');
-const fs = require('node:fs');
-const path = require('node:path');
 const h = require('./harness');
 
 // The offline copy's state as the page sees it: the worker's and the caches' names.
@@ -50,17 +47,8 @@ async function untilClosed(context) {
   throw new Error('a closed page of the site is still open');
 }
 
-function rebuild(dir) {
-  const page = path.join(dir, 'index.html');
-  fs.writeFileSync(page, fs.readFileSync(page, 'utf8').replace('<head>', '<head>\n<meta name="build" content="next">'));
-  execFileSync('cmake', ['-DSITE=' + dir, '-DTEMPLATE=' + path.join(h.root, 'tools/web/sw.js'),
-    '-P', path.join(h.root, 'cmake/web_site.cmake')]);
-  // As the build does: the server sends the compressed copies, which must be of the new files.
-  execFileSync('python3', [path.join(h.root, 'tools/web/compress_site.py'), dir]);
-}
-
 function buildOf(dir) {
-  return /const BUILD = '([0-9a-f]+)'/.exec(fs.readFileSync(path.join(dir, 'sw.js'), 'utf8'))[1];
+  return h.buildManifest(dir).build;
 }
 
 test('installable and offline', async () => {
@@ -113,7 +101,7 @@ test('installable and offline', async () => {
 
     // A new build: the start that finds it fetches it beside the running one, and the next start
     // runs it, with the old copy gone.
-    rebuild(dir);
+    h.newBuild(dir);
     const next = buildOf(dir);
     assert.notStrictEqual(next, first);
     page = await context.newPage();

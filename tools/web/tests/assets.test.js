@@ -18,11 +18,11 @@ async function holdRest(page) {
     release = () => resolve('go');
     fail = () => resolve('fail');
   });
-  await page.route(/sorvane-rest\.data$/, async (route) => {
+  await page.route(/sorvane-rest\.[0-9a-f]{16}\.data$/, async (route) => {
     if ((await decided) == 'go') await route.continue();
     else await route.abort('failed');
   });
-  return { release, fail, again: () => page.unroute(/sorvane-rest\.data$/) };
+  return { release, fail, again: () => page.unroute(/sorvane-rest\.[0-9a-f]{16}\.data$/) };
 }
 
 async function noMissingFiles(game) {
@@ -86,13 +86,14 @@ test('the two packages', (t) => h.withRig(async ({ server, site, browser }) => {
   });
 
   await t.test('the server sends brotli or gzip copies to a browser that takes them', async () => {
+    const wasm = h.built('sorvane.wasm');
     const cases = [
-      { encoding: 'br, gzip', sent: 'br', file: 'sorvane.wasm.br' },
-      { encoding: 'gzip', sent: 'gzip', file: 'sorvane.wasm.gz' },
-      { encoding: 'identity', sent: undefined, file: 'sorvane.wasm' },
+      { encoding: 'br, gzip', sent: 'br', file: wasm + '.br' },
+      { encoding: 'gzip', sent: 'gzip', file: wasm + '.gz' },
+      { encoding: 'identity', sent: undefined, file: wasm },
     ];
     for (const c of cases) {
-      const r = await get(`${site.url}sorvane.wasm`, c.encoding);
+      const r = await get(site.url + wasm, c.encoding);
       assert.strictEqual(r.headers['content-encoding'], c.sent, c.encoding);
       assert.strictEqual(r.headers['content-type'], 'application/wasm', c.encoding);
       assert.ok(r.body.equals(fs.readFileSync(path.join(h.site, c.file))), c.encoding);

@@ -2,7 +2,7 @@
 // headless Chromium (Debian's) as a phone with a touch screen, and a Game object that reads the
 // runner's fields through the page's hook and taps buttons where a finger would.
 'use strict';
-const { spawn } = require('node:child_process');
+const { execFileSync, spawn } = require('node:child_process');
 const crypto = require('node:crypto');
 const fs = require('node:fs');
 const net = require('node:net');
@@ -12,6 +12,8 @@ const { chromium } = require('playwright-core');
 
 const root = path.resolve(__dirname, '../../..');
 const site = process.env.SORVANE_WEB_SITE || path.join(root, 'build/web/site');
+// What the build made before it named the files (tools/web/seal_site.py makes the site of it).
+const stage = process.env.SORVANE_WEB_STAGE || path.join(path.dirname(site), 'stage');
 const devserver =
   process.env.SORVANE_DEVSERVER || path.join(root, 'build/web-native/tools/devserver/sorvane-devserver');
 const output = process.env.SORVANE_WEB_OUT || path.join(root, 'build/web/test-output');
@@ -70,14 +72,25 @@ async function startDataServer(dataDir, extra = []) {
   const { line, child } = await startLine(devserver, ['--data-dir', dataDir, ...extra], 'the data server');
   const m = /^listening https:\/\/(\S+) ca=(\S+)$/.exec(line);
   if (!m) throw new Error('unexpected data server line: ' + line);
-  return { host: m[1], stop: () => stopChild(child) };
+  return { host: m[1], ca: m[2], stop: () => stopChild(child) };
 }
 
-// dir: the site folder (the build's by default); port: 0 takes a free one.
+// dir: the site folder (the build's by default); port: 0 takes a free one. requests holds the
+// path of every GET answered with a body, in order ("/", "/sorvane.HASH.wasm").
 async function startSite(dir = site, port = 0) {
   const { line, child } = await startLine('python3',
     [path.join(__dirname, '../serve.py'), dir, '--port', String(port)], 'the page server');
-  return { url: line.replace(/^serving /, ''), stop: () => stopChild(child) };
+  const requests = [];
+  let partial = '';
+  child.stderr.on('data', (d) => {
+    const lines = (partial + d).split('\n');
+    partial = lines.pop();
+    for (const l of lines) {
+      const m = /"GET (\S+) HTTP\/[\d.]+" 200 /.exec(l);
+      if (m) requests.push(m[1]);
+    }
+  });
+  return { url: line.replace(/^serving /, ''), requests, stop: () => stopChild(child) };
 }
 
 // A port that nothing listens on (taken and given back at once).
@@ -133,7 +146,8 @@ class Game {
   }
 
   async open(url) {
-    await this.page.goto(url);
+    // Not until 'load': a page that finds a new build waiting reloads itself into it first.
+    await this.page.goto(url, { waitUntil: 'commit' });
     await this.page.waitForFunction(() => window.Module && Module.sorvane && Module.sorvaneFirstFrame > 0,
       null, { timeout: 60000 });
   }
@@ -211,6 +225,60 @@ function copySite() {
   return dir;
 }
 
+// The build manifest of a site folder (tools/web/seal_site.py), and the name a file of the
+// build goes by there ("sorvane.wasm" is "sorvane.HASH.wasm").
+function buildManifest(dir = site) {
+  return JSON.parse(fs.readFileSync(path.join(dir, 'sorvane-build.json'), 'utf8'));
+}
+function built(name, dir = site) {
+  const got = buildManifest(dir).names[name];
+  if (!got) throw new Error(`${name} is not a file of the build in ${dir}`);
+  return got;
+}
+
+// Makes another build of the game into dir, as the build does (tools/web/seal_site.py, then the
+// compressed copies), from the stage with edit(stageDir) applied; the page gets a mark
+// (<meta name="build" content="next">) so a test sees which build runs.
+function newBuild(dir, edit = () => {}) {
+  const work = tempDir('sorvane-web-stage-');
+  fs.cpSync(stage, work, { recursive: true });
+  const page = path.join(work, 'index.html');
+  fs.writeFileSync(page, fs.readFileSync(page, 'utf8').replace('<head>', '<head>\n<meta name="build" content="next">'));
+  edit(work);
+  execFileSync('python3', [path.join(root, 'tools/web/seal_site.py'), work, dir, path.join(root, 'tools/web/sw.js')]);
+  // The server sends the compressed copies, which must be of the new files.
+  execFileSync('python3', [path.join(root, 'tools/web/compress_site.py'), dir]);
+  fs.rmSync(work, { recursive: true });
+}
+
+// A player's first visit to url (the build's folder, as they would open it, with no query): until
+// the later package is in and the service worker has installed the build whose manifest is
+// given. Returns the page.
+async function firstVisit(context, url, manifest) {
+  const page = await context.newPage();
+  await page.goto(url);
+  await page.waitForFunction((build) => window.Module && Module.sorvaneAssets &&
+    Module.sorvaneAssets.state == 'ready' && navigator.serviceWorker.getRegistration().then((r) =>
+      r && r.active && r.active.state == 'activated' && caches.has('sorvane-' + build)),
+  manifest.build, { timeout: 120000, polling: 200 });
+  await page.waitForTimeout(1000);  // anything fetched late (an icon) is fetched by now
+  return page;
+}
+
+// The number of times each file of a build was sent, from request paths relative to the build's
+// folder; what a first visit should give: each file of the manifest and sw.js once.
+function countFiles(paths) {
+  const counts = {};
+  for (const p of paths) {
+    const file = p.split('?')[0].replace(/^\//, '') || 'index.html';
+    counts[file] = (counts[file] || 0) + 1;
+  }
+  return counts;
+}
+function eachFileOnce(manifest) {
+  return Object.fromEntries([...Object.keys(manifest.files), 'sw.js'].sort().map((f) => [f, 1]));
+}
+
 function saveFigures(name, values) {
   fs.mkdirSync(output, { recursive: true });
   fs.writeFileSync(path.join(output, name + '.json'), JSON.stringify(values, null, 2) + '\n');
@@ -219,5 +287,5 @@ function saveFigures(name, values) {
 module.exports = {
   withRig,
   PHONE, Game, certificates, startDataServer, startSite, closedPort, chromiumPath, launch, launchProfile, tempDir,
-  copySite, saveFigures, site, root,
+  copySite, saveFigures, buildManifest, built, newBuild, firstVisit, countFiles, eachFileOnce, site, root,
 };

@@ -25,7 +25,7 @@ test('the network in the browser', async (t) => {
       await game.until('MainProcessCode.popup_network_error', '==', true, 30);
       await game.expect('MainProcessCode.main_state', '==', 1000);
       assert.strictEqual(await game.active('prefabPopupNetworkErrorBase'), 1);
-      assert.ok(await game.logContains(`http: GET https://127.0.0.1:${port}${MASTER} failed: network error`));
+      assert.ok(await game.logContains(`http: GET ${MASTER} failed: network error`));
 
       // Close the popup; the loading screen's Retry then downloads from the server, now up.
       await game.wait(0.5);
@@ -36,7 +36,7 @@ test('the network in the browser', async (t) => {
         await game.wait(0.5);
         await game.tap('INPUT_BUTTON_CLOSE');
         await game.until('MainProcessCode.main_state', '==', 1500, 30);
-        assert.ok(await game.logContains(`http: GET https://127.0.0.1:${port}${MASTER} 200`));
+        assert.ok(await game.logContains(`http: GET ${MASTER} 200`));
       } finally {
         await server.stop();
       }

@@ -21,10 +21,11 @@ const SCENARIOS = {
 
 const scripts = path.join(h.root, 'tests/scenarios_game');
 
-async function runScenario(browser, site, host, script, how) {
+async function runScenario(browser, site, host, script, how, setup = async () => {}) {
   const context = await browser.newContext(h.PHONE);
   try {
     const page = await context.newPage();
+    await setup(page);
     const game = new h.Game(page);
     const q = new URLSearchParams({ script });
     q.set('host', how.server ? host : '127.0.0.1:' + (await h.closedPort()));
@@ -73,12 +74,24 @@ test('the game scenarios in the browser', async (t) => {
       assert.match(r.reason, /MainProcessCode\.main_state is 1000, expected == 4242/);
     });
 
-    await t.test('a missing script, or one of another origin, is not run', async () => {
+    await t.test('a script that is missing, too large or of another origin is not run', async () => {
       const other = site.url.replace('127.0.0.1', 'localhost') + 'scenarios/boot.script';
-      const cases = [['/scenarios/none.script', 'the script cannot be fetched (HTTP 404)'],
-        [other, 'the script is not on this page\'s origin']];
-      for (const [script, reason] of cases) {
-        const r = await runScenario(browser, site, server.host, script, { server: true });
+      fs.writeFileSync(path.join(dir, 'scenarios', 'large.script'), 'frames 1\n'.repeat((1 << 20) / 9 + 1));
+      // A same-origin address that sends the browser to another origin over https (which the
+      // page's Content-Security-Policy lets it fetch from), one that lets any page read its
+      // answers: the data server.
+      const away = `https://${server.host}/hx-json-bucket/app_master/sorvane.json`;
+      const redirect = (page) =>
+        page.route('**/scenarios/moved.script', (r) => r.fulfill({ status: 302, headers: { Location: away } }));
+      const cases = [
+        ['/scenarios/none.script', 'the script cannot be fetched (HTTP 404)'],
+        ['Scripts/none.script', 'the script is not among the assets'],
+        [other, 'the script is not on this page\'s origin'],
+        ['/scenarios/moved.script', `the script is not on this page's origin (redirected to https://${server.host})`, redirect],
+        ['/scenarios/large.script', 'the script is larger than 1 MiB'],
+      ];
+      for (const [script, reason, setup] of cases) {
+        const r = await runScenario(browser, site, server.host, script, { server: true }, setup);
         assert.deepStrictEqual([r.status, r.line, r.reason], ['failed', 0, reason], script);
       }
     });
