@@ -33,6 +33,10 @@ const ALLOWED = [
     drop: /^\[\.WebGL-[0-9a-fx]+\]/,
   },
   {
+    why: 'the page\'s offline copy (its service worker) reports to the same console; it is the page\'s, not the game\'s',
+    drop: /^offline copy: /,
+  },
+  {
     why: 'a touch\'s world point goes through the screen\'s pixels, which are not the same size: the floats agree to 1e-5',
     field: /^InputCode\.tapPoint2D$/,
     tolerance: 1e-5,
