@@ -28,7 +28,11 @@ std::string findAssetsDir(const AppOptions& o, const std::string& argv0) {
   const fs::path dir = programDir(argv0);
   for (const fs::path& p : {dir / "assets", dir.parent_path() / "share" / "sorvane"})
     if (fs::exists(p / "Scenes", ec)) return p.string();
-  return SORVANE_SOURCE_ASSETS;
+#ifdef SORVANE_FALLBACK_ASSETS
+  return SORVANE_FALLBACK_ASSETS;  // a build tree's run, with the source tree's assets
+#else
+  return (dir.parent_path() / "share" / "sorvane").string();
+#endif
 }
 
 std::string findWindowIcon(const std::string& assets_dir) {

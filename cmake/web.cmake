@@ -87,7 +87,7 @@ set(SORVANE_STAGE ${CMAKE_BINARY_DIR}/stage)
 set(SORVANE_SITE ${CMAKE_BINARY_DIR}/site)
 add_executable(sorvane ${SORVANE_WEB_APP})
 target_link_libraries(sorvane PRIVATE sorvane_game)
-target_compile_definitions(sorvane PRIVATE SORVANE_COMMIT="${SORVANE_COMMIT}")
+target_compile_definitions(sorvane PRIVATE SORVANE_COMMIT="${SORVANE_COMMIT}" SORVANE_FALLBACK_ASSETS="/assets")
 set_target_properties(sorvane PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${SORVANE_STAGE})
 
 set(SORVANE_WEB_PRE_JS ${CMAKE_SOURCE_DIR}/tools/web/pre.js)

@@ -428,6 +428,7 @@ class ConnectionOverHttpsTest : public testing::Test {
   static void SetUpTestSuite() {
     server_ = new DevServer();
     DevServerOptions o;
+    o.assets_dir = SORVANE_SOURCE_ASSETS;
     o.data_dir = test::tempDir("devserver");
     o.log = [](const std::string&) {};
     auto started = server_->start(o);
@@ -514,6 +515,7 @@ TEST_F(ConnectionOverHttpsTest, TransportFaultsEndInTheErrorStatus) {
   {
     DevServer other;
     DevServerOptions o;
+    o.assets_dir = SORVANE_SOURCE_ASSETS;
     o.data_dir = test::tempDir("other-ca");
     o.log = [](const std::string&) {};
     auto started = other.start(o);

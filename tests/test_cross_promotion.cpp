@@ -263,6 +263,7 @@ TEST(CrossPromotion, CloseFadesOutAndTheBackgroundTakesOtherTaps) {
 TEST(CrossPromotion, AgainstTheLocalDataServer) {
   devserver::DevServer server;
   devserver::DevServerOptions options;
+  options.assets_dir = SORVANE_SOURCE_ASSETS;
   options.data_dir = test::tempDir("ads-devserver");
   options.log = [](const std::string&) {};
   const devserver::DevServerStart started = server.start(options);

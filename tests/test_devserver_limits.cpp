@@ -29,6 +29,7 @@ using Clock = std::chrono::steady_clock;
 struct Server {
   Server() {
     DevServerOptions options;
+    options.assets_dir = SORVANE_SOURCE_ASSETS;
     options.data_dir = test::tempDir("devserver-limits");
     options.log = [](const std::string&) {};
     started = server.start(options);

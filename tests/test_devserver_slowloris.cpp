@@ -132,6 +132,7 @@ std::string clientHello(SSL_CTX* tls) {
 struct Rig {
   explicit Rig(size_t workers = DevServerOptions().workers) {
     DevServerOptions options;
+    options.assets_dir = SORVANE_SOURCE_ASSETS;
     options.data_dir = test::tempDir("devserver-slowloris");
     options.log = [](const std::string&) {};
     options.workers = workers;

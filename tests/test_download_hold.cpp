@@ -21,6 +21,7 @@ namespace {
 std::string framesAgainst(const devserver::Fault& fault) {
   devserver::DevServer server;
   devserver::DevServerOptions o;
+  o.assets_dir = SORVANE_SOURCE_ASSETS;
   o.data_dir = test::tempDir("hold-certs");
   o.fault = fault;
   o.log = [](const std::string&) {};

@@ -86,6 +86,7 @@ class HttpTest : public testing::Test {
 
   devserver::DevServerStart start(DevServer& server, const std::string& data_dir) {
     DevServerOptions options;
+    options.assets_dir = SORVANE_SOURCE_ASSETS;
     options.data_dir = data_dir;
     options.master_data = dir_ + "/master.json";
     options.log = [](const std::string&) {};

@@ -201,6 +201,7 @@ class NetworkFaults : public testing::Test {
   static DevServer* start(const std::string& certs) {
     auto* s = new DevServer();
     DevServerOptions o;
+    o.assets_dir = SORVANE_SOURCE_ASSETS;
     o.data_dir = certs;
     o.log = [](const std::string&) {};
     const auto started = s->start(o);
@@ -211,6 +212,7 @@ class NetworkFaults : public testing::Test {
   static int stoppedPort() {
     DevServer s;
     DevServerOptions o;
+    o.assets_dir = SORVANE_SOURCE_ASSETS;
     o.data_dir = test::tempDir("net-stopped");
     o.log = [](const std::string&) {};
     const int port = s.start(o).port;

@@ -234,12 +234,18 @@ TEST_F(DemoFrame, TextIsDrawn) {
 }
 
 TEST_F(DemoFrame, CharactersTheFontLacksComeFromAnotherFace) {
-  // U+1D49C is only in DejaVu Math TeX Gyre; U+3042 and U+3044 are in no installed face, so both
-  // come out as the same missing-glyph box. A working fallback draws the first differently.
+  // Two faces named here, whatever else the machine has: U+1D49C is only in DejaVu Math TeX Gyre;
+  // U+3042 and U+3044 are in neither, so both come out as the same missing-glyph box. A working
+  // fallback draws the first differently.
+  const std::string dejavu = "/usr/share/fonts/truetype/dejavu/";
+  OffscreenRenderer two_faces({dejavu + "DejaVuSans.ttf", dejavu + "DejaVuMathTeXGyre.ttf"});
   auto* body = tw->find("demoStyle/type/body")->getComponent<TextMesh>();
   auto drawn = [&](const char* text) {
     body->text = text;
-    return frame()->rgba;
+    std::string why;
+    auto f = two_faces.render(*tw, 540, 960, &why);
+    EXPECT_TRUE(f) << why;
+    return f ? f->rgba : std::vector<uint8_t>{};
   };
   const auto script_a = drawn("\xF0\x9D\x92\x9C"), hiragana_a = drawn("\xE3\x81\x82"),
              hiragana_i = drawn("\xE3\x81\x84");

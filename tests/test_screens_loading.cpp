@@ -39,6 +39,7 @@ class LoadingScreen : public testing::Test {
   static void SetUpTestSuite() {
     server_ = new DevServer();
     DevServerOptions o;
+    o.assets_dir = SORVANE_SOURCE_ASSETS;
     o.data_dir = test::tempDir("devserver");
     o.log = [](const std::string&) {};
     auto started = server_->start(o);

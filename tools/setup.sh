@@ -6,12 +6,12 @@ set -euo pipefail
 SORVANE_PACKAGES=(
   cmake ninja-build g++ pkg-config git
   nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libssl-dev libpng-dev
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra
   libopenal-dev libsndfile1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev clang-format
-  dpkg-dev lintian appstream desktop-file-utils nginx libnginx-mod-http-brotli-static openssl curl
-  iproute2 xvfb xauth x11-utils libgl1-mesa-dri
+  dpkg-dev debhelper lintian appstream desktop-file-utils nginx libnginx-mod-http-brotli-static
+  openssl curl iproute2 xvfb xauth x11-utils libgl1-mesa-dri
   "$@"
 )
 

@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# Builds the package preset (release, with dpkg-buildflags' hardening), packs the three .debs with
-# CPack (sorvane, sorvane-data, sorvane-devserver), runs lintian on each (no errors, no warnings)
-# and appstreamcli on the AppStream data, checks their Depends against the libraries the binaries
-# load, installs them with dpkg (apt-get -f install for anything missing), runs the demo script
-# with the installed game against the installed data server, plays the desktop entry's Exec line
-# with no flags to the title (tools/play_desktop_entry.sh), and removes the packages again.
-# Exits non-zero on any failure. Needs root or sudo; runs of it wait for each other.
-#   tools/test_deb.sh        (SORVANE_DEB_BUILD_DIR picks the build folder; default build/release-pkg)
+# Builds the Debian source package and, with dpkg-buildpackage, the three binary packages
+# (sorvane, sorvane-data, sorvane-devserver) from a clean copy of the tree, runs lintian on the
+# source and on each package (no errors, no warnings) and appstreamcli on the AppStream data,
+# builds them once more elsewhere and compares (tools/check_reproducible.sh --against),
+# checks their Depends against the libraries the binaries load, installs them with dpkg (apt-get -f
+# install for anything missing), runs the demo script with the installed game against the
+# installed data server, plays the desktop entry's Exec line with no flags to the title
+# (tools/play_desktop_entry.sh), and removes the packages again. Exits non-zero on any failure.
+# Needs root or sudo; runs of it wait for each other.
+#   tools/test_deb.sh        (SORVANE_DEB_BUILD_DIR picks the build folder; default build/deb)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root_dir=$(pwd)
-build=${SORVANE_DEB_BUILD_DIR:-$root_dir/build/release-pkg}
+build=${SORVANE_DEB_BUILD_DIR:-$root_dir/build/deb}
 
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then
@@ -21,28 +23,42 @@ fi
 say() { echo "test_deb: $*"; }
 fail() { echo "test_deb: FAILED: $*" >&2; exit 1; }
 
-# --- build and pack ------------------------------------------------------------------------------
+# --- the source package, and the binary packages built from it ----------------------------------
 packages=(sorvane sorvane-data sorvane-devserver)
-cmake --preset package -B "$build" >/dev/null
-cmake --build "$build"
-rm -f "$build"/sorvane*.deb
-(cd "$build" && cpack -G DEB >/dev/null)
+version=$(dpkg-parsechangelog -S Version)
+source_dir=$(bash tools/deb_source_tree.sh "$build")
+(cd "$build" && dpkg-source -b "$(basename "$source_dir")" >"$build/source.log" 2>&1) ||
+  { cat "$build/source.log" >&2; fail "dpkg-source -b"; }
+# The build and its tests need no network: where it may have a network namespace of its own, it
+# runs in one that has only the loopback.
+offline=()
+if command -v ip >/dev/null && unshare -n true 2>/dev/null; then
+  offline=(unshare -n sh -c 'ip link set lo up && exec "$@"' offline)
+  say "building the packages with no network (log: $build/build.log)"
+else
+  say "building the packages (log: $build/build.log; no network namespace to build offline in)"
+fi
+(cd "$source_dir" && "${offline[@]}" dpkg-buildpackage -us -uc -b -Jauto >"$build/build.log" 2>&1) ||
+  { tail -n 40 "$build/build.log" >&2; fail "dpkg-buildpackage"; }
 debs=()
 for p in "${packages[@]}"; do
-  deb=$(ls "$build/${p}_"*.deb 2>/dev/null) || fail "no package $p was packed"
+  deb=$(ls "$build/${p}_${version}_"*.deb 2>/dev/null) || fail "no package $p was built"
   debs+=("$deb")
 done
-say "packed $(cd "$build" && echo sorvane*.deb)"
+say "built $(cd "$build" && echo sorvane*.deb)"
 
 # --- lintian: no errors and no warnings; docs/maintainer.md lists the informational tags left ---
 command -v lintian >/dev/null || fail "lintian is not installed (tools/setup.sh installs it)"
-lintian --fail-on error,warning --display-info "${debs[@]}" >"$build/lintian.log" 2>&1 ||
-  { cat "$build/lintian.log" >&2; fail "lintian"; }
+lintian --fail-on error,warning --display-info "$build/sorvane_${version}.dsc" "${debs[@]}" \
+  >"$build/lintian.log" 2>&1 || { cat "$build/lintian.log" >&2; fail "lintian"; }
 grep -v "^running with root" "$build/lintian.log" | sed 's/^/test_deb: lintian: /' || true
 appstreamcli validate --no-net packaging/org.sorvane.Sorvane.metainfo.xml >"$build/appstream.log" 2>&1 ||
   { cat "$build/appstream.log" >&2; fail "appstreamcli validate"; }
 grep -Eq "^[WE]:" "$build/appstream.log" && { cat "$build/appstream.log" >&2; fail "appstreamcli warned"; }
-say "lintian and appstreamcli are clean"
+say "lintian (source and packages) and appstreamcli are clean"
+
+# --- the packages repeat: one more build, elsewhere, gives the same bytes ------------------------
+bash tools/check_reproducible.sh --against "$build" "$build-reproducible" | sed 's/^/test_deb: /'
 
 # --- install, one run at a time (dpkg's database is the machine's) ------------------------------
 # The marker says an earlier run of this script installed the package, so a left-over install of

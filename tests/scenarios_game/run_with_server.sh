@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the game against a local data server of its own: starts sorvane-devserver on a free port,
-# points the game at it, passes the remaining arguments on, and stops the server afterwards.
+# points the game at it, passes the remaining arguments on (the server serves the game's --assets),
+# and stops the server afterwards.
 #   run_with_server.sh DEVSERVER SORVANE [game arguments...]
 # DEVSERVER_ARGS, when set, holds more arguments for the data server (--master-data FILE).
 set -euo pipefail
@@ -17,8 +18,16 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# The server serves the assets the game is given (a package's build tree has no fallback to them).
+assets=()
+previous=""
+for arg in "$@"; do
+  [ "$previous" = --assets ] && assets=(--assets "$arg")
+  previous=$arg
+done
 # shellcheck disable=SC2086  # DEVSERVER_ARGS is words on purpose
-"$devserver" --port 0 --data-dir "$work/server" ${DEVSERVER_ARGS:-} >"$work/out" 2>"$work/err" &
+"$devserver" --port 0 "${assets[@]}" --data-dir "$work/server" ${DEVSERVER_ARGS:-} >"$work/out" \
+  2>"$work/err" &
 server=$!
 line=""
 for _ in $(seq 1 200); do

@@ -76,8 +76,11 @@ DevServerStart DevServer::start(const DevServerOptions& options) {
   Certificates certificates;
   if (!loadOrMakeCertificates(data_dir, certificates, result.error)) return result;
 
-  const std::string assets =
-      options.assets_dir.empty() ? SORVANE_SOURCE_ASSETS : options.assets_dir;
+  if (options.assets_dir.empty()) {
+    result.error = "no assets folder: set --assets";
+    return result;
+  }
+  const std::string& assets = options.assets_dir;
   assets_ = assets;
   {
     std::lock_guard lock(mutex_);

@@ -28,7 +28,7 @@ struct DevServerOptions {
   int port = 0;             // 0: a free port
   std::string data_dir;     // certificates; empty: $XDG_DATA_HOME/sorvane-devserver or
                             // ~/.local/share/sorvane-devserver
-  std::string assets_dir;   // empty: the source tree's assets
+  std::string assets_dir;   // the game's assets folder (required)
   std::string master_data;  // empty: <assets_dir>/Server/hx-json-bucket/app_master/sorvane.json
   Fault fault;              // default: none
   // Connections served at once; past it, an idle or stalled one gives way to a new one.

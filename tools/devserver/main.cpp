@@ -73,19 +73,22 @@ std::string usage() {
 }
 
 // An installed server finds the game's assets beside it (share/sorvane); a build tree falls back
-// to the source assets.
+// to the source assets, where it was built with them (a package's build is not).
 std::string installedAssets() {
   std::error_code ec;
   const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return {};
   const auto share = exe.parent_path().parent_path() / "share" / "sorvane";
-  return std::filesystem::exists(share / "Server", ec) ? share.string() : std::string();
+  if (!ec && std::filesystem::exists(share / "Server", ec)) return share.string();
+#ifdef SORVANE_FALLBACK_ASSETS
+  return SORVANE_FALLBACK_ASSETS;
+#else
+  return ec ? std::string() : share.string();
+#endif
 }
 
 int writeImage(const std::string& path, const std::string& assets) {
   std::string why;
-  const std::string png =
-      sorvane::devserver::readAdImagePng(assets.empty() ? SORVANE_SOURCE_ASSETS : assets, &why);
+  const std::string png = sorvane::devserver::readAdImagePng(assets, &why);
   if (png.empty()) {
     std::fprintf(stderr, "sorvane-devserver: %s\n", why.c_str());
     return 1;

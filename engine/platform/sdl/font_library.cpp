@@ -30,9 +30,14 @@ std::string fileOf(FcPattern* p) {
 
 }  // namespace
 
-FontLibrary::FontLibrary() {
+FontLibrary::FontLibrary(const std::vector<std::string>& files) {
   ttf_started_ = TTF_Init() == 0;
-  config_ = FcInitLoadConfigAndFonts();
+  if (files.empty()) {
+    config_ = FcInitLoadConfigAndFonts();
+  } else if ((config_ = FcConfigCreate())) {
+    for (const std::string& file : files)
+      FcConfigAppFontAddFile(config_, reinterpret_cast<const FcChar8*>(file.c_str()));
+  }
   ok_ = ttf_started_ && config_ && !fileFor({}).empty();
 }
 

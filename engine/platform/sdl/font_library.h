@@ -13,6 +13,7 @@ typedef struct _FcConfig FcConfig;  // the browser build ships its fonts and has
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace sorvane {
 
@@ -28,7 +29,9 @@ class FontLibrary {
  public:
   static constexpr const char* kDefaultFamily = "DejaVu Sans";
 
-  FontLibrary();
+  // files: the only faces to look in (tests that must not depend on the machine's fonts);
+  // empty: every font fontconfig knows.
+  explicit FontLibrary(const std::vector<std::string>& files = {});
   ~FontLibrary();
   FontLibrary(const FontLibrary&) = delete;
   FontLibrary& operator=(const FontLibrary&) = delete;

@@ -20,8 +20,9 @@ using frame::textBounds;
 using frame::toAlign;
 using frame::toSdl;
 
-FrameRenderer::FrameRenderer(SDL_Renderer* renderer)
+FrameRenderer::FrameRenderer(SDL_Renderer* renderer, const std::vector<std::string>& font_files)
     : renderer_(renderer),
+      fonts_(font_files),
       texts_(renderer, fonts_),
       fits_(fonts_),
       images_(renderer),

@@ -37,7 +37,8 @@ struct Toast {
 
 class FrameRenderer {
  public:
-  explicit FrameRenderer(SDL_Renderer* renderer);
+  // font_files: as FontLibrary takes them (empty: the machine's fonts).
+  explicit FrameRenderer(SDL_Renderer* renderer, const std::vector<std::string>& font_files = {});
   ~FrameRenderer();
   FrameRenderer(const FrameRenderer&) = delete;
   FrameRenderer& operator=(const FrameRenderer&) = delete;

@@ -25,10 +25,14 @@ struct OffscreenRenderer::Impl {
   SDL_Renderer* renderer = nullptr;
   std::unique_ptr<FrameRenderer> frame;
   Toast toast;
+  std::vector<std::string> font_files;
   bool keep_frame = false;
 };
 
-OffscreenRenderer::OffscreenRenderer() : impl_(std::make_unique<Impl>()) {}
+OffscreenRenderer::OffscreenRenderer(std::vector<std::string> font_files)
+    : impl_(std::make_unique<Impl>()) {
+  impl_->font_files = std::move(font_files);
+}
 OffscreenRenderer::~OffscreenRenderer() = default;
 
 std::shared_ptr<Texture> OffscreenRenderer::render(World& world, int width, int height,
@@ -47,7 +51,7 @@ std::shared_ptr<Texture> OffscreenRenderer::render(World& world, int width, int 
     if (!m.surface) return fail(std::string("no surface: ") + SDL_GetError());
     m.renderer = SDL_CreateSoftwareRenderer(m.surface);
     if (!m.renderer) return fail(std::string("no software renderer: ") + SDL_GetError());
-    m.frame = std::make_unique<FrameRenderer>(m.renderer);
+    m.frame = std::make_unique<FrameRenderer>(m.renderer, m.font_files);
     m.frame->keepFrame(m.keep_frame);
   }
   m.frame->render(world, fitGameArea(width, height), m.toast);

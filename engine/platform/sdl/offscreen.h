@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace sorvane {
 
@@ -13,7 +14,8 @@ struct Texture;
 
 class OffscreenRenderer {
  public:
-  OffscreenRenderer();
+  // font_files: the only faces its texts use (empty: the machine's fonts, through fontconfig).
+  explicit OffscreenRenderer(std::vector<std::string> font_files = {});
   ~OffscreenRenderer();
   OffscreenRenderer(const OffscreenRenderer&) = delete;
   OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;

@@ -16,7 +16,8 @@ constexpr const char* kFontDir = "/fonts/";
 
 }  // namespace
 
-FontLibrary::FontLibrary() {
+FontLibrary::FontLibrary(const std::vector<std::string>& files) {
+  (void)files;  // the shipped files are the only faces here
   ttf_started_ = TTF_Init() == 0;
   ok_ = ttf_started_ && !fileFor({}).empty();
 }
