@@ -53,7 +53,7 @@ TEST(Atlas, TheShippedManifestPlacesPicturesInsideTheirPages) {
   // The loading screen draws from a page of its own, the title from that page and its own.
   for (const char* name : {"Art/Bg/bg1", "Art/UI/logo"})
     EXPECT_EQ(r.atlasPlace(name)->page, "Art/Atlas/loading") << name;
-  for (const char* name : {"Art/Bg/bg0", "Art/Chara0/hiyoko_1_1", "Art/Chara1/piece_1_1"})
+  for (const char* name : {"Art/Bg/bg0_veil18", "Art/Chara0/hiyoko_1_1", "Art/Chara1/piece_1_1"})
     EXPECT_EQ(r.atlasPlace(name)->page, "Art/Atlas/title") << name;
   EXPECT_FALSE(log.contains("Art/manifest"));
 }

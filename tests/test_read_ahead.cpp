@@ -178,7 +178,7 @@ TEST(ReadAhead, TheDecoderGivesEachPictureOnceWithItsPixels) {
   const fs::path dir = test::tempDir("decoder");
   std::ofstream(dir / "broken.png") << "not a picture";
   const std::vector<std::pair<std::string, fs::path>> files = {
-      {"bg0", art / "Atlas/title.png"},     {"bg1", art / "Atlas/ui.png"},
+      {"bg0", art / "Atlas/title.png"},     {"bg1", art / "Atlas/ui_0.png"},
       {"bg2", art / "Atlas/chara1_1.png"},  {"spark", art / "Atlas/chara0_2.png"},
       {"note", art / "Atlas/chara4_2.png"}, {"broken", dir / "broken.png"},
       {"missing", dir / "missing.png"}};
@@ -210,7 +210,7 @@ TEST(ReadAhead, TheDecoderGivesEachPictureOnceWithItsPixels) {
   for (int threads : {0, 1, 3}) {  // 0: the browser build
     PictureDecoder decoder(std::make_shared<DecodePool>(threads));
     for (const auto& [name, path] : files) decoder.request(name, path.string());
-    decoder.request("bg0", (art / "Atlas/ui.png").string());  // asked again: the first one stands
+    decoder.request("bg0", (art / "Atlas/ui_0.png").string());  // asked again: the first one stands
     std::map<std::string, std::vector<uint32_t>> got;
     got["bg2"] = pixels(decoder.take("bg2"));  // most likely still queued: decoded here
     got["bg0"] = pixels(decoder.take("bg0"));
@@ -263,7 +263,7 @@ TEST(ReadAhead, PicturesReadAheadDrawAsPicturesReadWhenDrawn) {
               R"(, "h": )" + std::to_string(bg0->h) + "}}}");
   }
   {
-    std::ifstream in(art / "Atlas/ui.png", std::ios::binary);
+    std::ifstream in(art / "Atlas/ui_0.png", std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::ofstream(dir / "Art/bad.png", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
   }

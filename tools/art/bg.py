@@ -4,7 +4,7 @@ sepia memory backdrop, 2 the special pink sunburst. The middle stays calm for th
 import math
 
 from .common import daisy, picture
-from .raster import Canvas, arc_pts, mix
+from .raster import Canvas, arc_pts, mix, rgba
 from .shapes import GOLD, INK, RED, WHITE, C, E, L, P, R, cloud, group, heart, sparkle
 
 F = "Bg"
@@ -115,3 +115,25 @@ def special_bg():
     return cv
 
 
+
+
+def veiled(base, colour, alpha):
+    """base() under a flat translucent veil, blended as the renderer would (8-bit alpha), so a
+    screen whose veil never moves off its background draws one opaque picture instead of two
+    full-screen layers."""
+    cv = base()
+    r, g, b, a = rgba(colour, alpha)
+    lut = [[(v * (255 - a) + c * a + 127) // 255 for v in range(256)] for c in (r, g, b)]
+    for data in cv.rows:
+        for i in range(0, len(data), 4):
+            data[i] = lut[0][data[i]]
+            data[i + 1] = lut[1][data[i + 1]]
+            data[i + 2] = lut[2][data[i + 2]]
+    return cv
+
+
+# The title's, the character select's and the miss screen's backgrounds with their veils.
+for _name, _base, _colour, _alpha in (("bg0_veil18", clinic, "#ffffff", 0.18),
+                                      ("bg0_veil45", clinic, "#ffffff", 0.45),
+                                      ("bg1_veil35", memory_bg, "#d9cfe8", 0.35)):
+    picture(F, _name, "bg")(lambda b=_base, c=_colour, a=_alpha: veiled(b, c, a))

@@ -2,7 +2,7 @@
 
 from .front import BG, FIGURE, PORTRAIT, background
 from .kit import (animation, bob, button, clip, ellipse, group, node, panel, para, picture,
-                  pop_in, pop_out, rect, ribbon, round_button, shape, text, track)
+                  pop_in, pop_out, ribbon, round_button, shape, text, track)
 
 CHARAS = 5
 STEP_SLOTS = 7  # the most steps a patient can have
@@ -125,8 +125,7 @@ def stage():
     a = [chara_group(k) for k in range(CHARAS) if TEAM[k] == "A"] + [tutorial()]
     b = [chara_group(k) for k in range(CHARAS) if TEAM[k] == "B"]
     return {"children": [node("anim", None, None, [node("base", None, None, [
-        background("Art/Bg/bg0"),
-        rect("veil", (0, 0), (12, 12), "#ffffff", 1, alpha=0.45),
+        background("Art/Bg/bg0_veil45"),  # bg0 under a white veil at 0.45, baked in
         header("Waiting Room"),
         text("subtitle", (0, 3.56), "Who shall we see next?", 28, "$text_soft", 5, bold=True),
         node("charas", (0, 0), None, [team("anim_teamA", -1, a), team("anim_teamB", 1, b)]),
@@ -236,8 +235,7 @@ def miss():
                        "mark": {"Sprite": {"sortingOrder": 33}}}},
     ]
     return {"children": [node("anim", None, None, [node("base", None, None, [
-        background("Art/Bg/bg1"),
-        rect("veil", (0, 0), (12, 12), "#d9cfe8", 1, alpha=0.35),
+        background("Art/Bg/bg1_veil35"),  # bg1 under a #d9cfe8 veil at 0.35, baked in
         page("anim_miss_top", [pop_in("miss_top_in"), pop_out("miss_top_out")], top,
              autoplay="miss_top_in"),
         page("anim_miss_next", [pop_in("miss_next_in"), pop_out("miss_next_out")], choice,

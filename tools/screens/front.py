@@ -1,7 +1,7 @@
 """The loading, opening and title screens."""
 
 from .kit import (animation, bob, button, clip, ellipse, group, heart, node, panel, para, picture,
-                  pulse, rect, ribbon, round_button, shape, text, track)
+                  pulse, ribbon, round_button, shape, text, track)
 
 LOGO = (620, 240)
 BG = (640, 1136)
@@ -196,8 +196,7 @@ def title_panel():
 
 def title():
     return {"children": [node("anim", None, None, [node("base", None, None, [
-        background("Art/Bg/bg0"),
-        rect("veil", (0, 0), (12, 12), "#ffffff", 1, alpha=0.18),
+        background("Art/Bg/bg0_veil18"),  # bg0 under a white veil at 0.18, baked in
         logo((0, 3.2), 0.84),
         ribbon("subtitle", (0, 2.05), "Heart Clinic", 2.9, 7, "$secondary", 30),
         node("patient_a", (-1.25, 0.15), [animation([bob("idle", 0.06, 2.2, (-1.25, 0.15))],
