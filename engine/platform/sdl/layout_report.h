@@ -1,6 +1,7 @@
 // The layout of the current frame as data, for tools/check_layout.py: every element the frame
 // draws, in drawing order, with its drawn box and opacity, and for a text its ink, its own box
-// and the box of the element it sits on. Boxes are pixels of the output, [left, top, right, bottom].
+// and the box of the element it sits on. Boxes are pixels of the output, [left, top, right,
+// bottom].
 #pragma once
 
 #include <string>
