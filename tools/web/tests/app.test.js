@@ -99,7 +99,9 @@ test('installable and offline', async () => {
       }
       page = await context.newPage();
       game = new h.Game(page);
-      await game.open(url);
+      // The first navigation after the old build's last page closed can wait in headless Chromium
+      // for the new worker to take over, past 30 s (about as long as Chromium keeps an idle worker).
+      await game.open(url, 120);
       o = await untilOffline(page, (s) => s.next && s.active === 'activated' && s.caches.length === 1, 60)
         .catch(() => null);
     }

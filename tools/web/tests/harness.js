@@ -145,9 +145,9 @@ class Game {
     page.on('pageerror', (e) => this.console.push('page error: ' + e.message));
   }
 
-  async open(url) {
+  async open(url, commitSeconds = 30) {
     // Not until 'load': a page that finds a new build waiting reloads itself into it first.
-    await this.page.goto(url, { waitUntil: 'commit' });
+    await this.page.goto(url, { waitUntil: 'commit', timeout: commitSeconds * 1000 });
     await this.page.waitForFunction(() => window.Module && Module.sorvane && Module.sorvaneFirstFrame > 0,
       null, { timeout: 60000 });
   }
