@@ -16,7 +16,7 @@ if ! cmp -s bench/web/package.json "$node_dir/package.json"; then
 fi
 site=build/web-bench-site
 rm -rf "$site" && mkdir -p "$site"
-cp bench/web/phaser.html "$node_dir/node_modules/phaser/dist/phaser.min.js" "$site/"
+cp bench/web/phaser.html bench/web/phaser_bench.js "$node_dir/node_modules/phaser/dist/phaser.min.js" "$site/"
 python3 bench/web/cut_pictures.py assets "$site/pictures"
 python3 tools/web/compress_site.py "$site"
 NODE_PATH=$PWD/$node_dir/node_modules node bench/web/measure.js "${1:-3}" "$site"
