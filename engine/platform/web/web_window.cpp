@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/decode_pool.h"
 #include "engine/http.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -99,6 +100,22 @@ struct WebWindow::Impl {
 
   static void frameThunk(void* self) { static_cast<Impl*>(self)->frameOnce(); }
 
+  // Before the first frame, in tasks of their own: the jobs the scene queued as it loaded (the
+  // templates its first frame builds, the first screen's pictures), as many a task as fit in
+  // kPrepareBudgetMs, the browser getting the thread back between them. Then the frames begin.
+  static void prepareThunk(void* self) {
+    Impl& m = *static_cast<Impl*>(self);
+    const double begin = emscripten_get_now();
+    while (m.world && m.world->decodePool()->runOne()) {
+      if (emscripten_get_now() - begin >= kPrepareBudgetMs)
+        return emscripten_async_call(&Impl::prepareThunk, self, 0);
+    }
+    // The first frame runs in a timer task, so that the compositor takes its picture in a task
+    // of its own (the first frame's is long: in software WebGL, the GPU process's first draws);
+    // the next ones at the display's animation frames.
+    if (m.world) emscripten_set_main_loop_arg(&Impl::frameThunk, &m, kFirstFrameRate, 0);
+  }
+
   // The browser hides the page (another tab, the phone's home screen): animation frames stop, so
   // the pause hooks run here, and the save they commit is pushed before the page may be dropped.
   static EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
@@ -117,6 +134,8 @@ struct WebWindow::Impl {
   }
 
   void frameOnce() {
+    if (!animation_frames)
+      animation_frames = emscripten_set_main_loop_timing(EM_TIMING_RAF, 1) == 0;
     World& w = *world;
     const double begin = emscripten_get_now();
     // Animation frames come at the display's rate; the game keeps to its own target rate.
@@ -201,6 +220,9 @@ struct WebWindow::Impl {
   std::function<bool()> before_step;
   std::function<void()> ended;
   static constexpr double kVirtualBudgetMs = 10;  // of an animation frame, for virtual steps
+  static constexpr double kPrepareBudgetMs = 8;   // of a task before the first frame
+  static constexpr int kFirstFrameRate = 1000;    // the first frame a millisecond after the last
+  bool animation_frames = false;                  // the loop runs on animation frames
   bool virtual_clock = false;
   DownloadHold hold;
   double last_ms = 0;
@@ -224,10 +246,19 @@ std::unique_ptr<WebWindow> WebWindow::open(std::string& why) {
     return nullptr;
   }
   m->platform = std::make_unique<WebPlatform>();
+  // The renderer's own context (WebGL 1 as OpenGL ES 2) asked for with the window, which SDL
+  // would otherwise make again for it; 2D only, so no depth or stencil buffer. The page makes the
+  // context with the same attributes while the game downloads (page.js), and SDL takes that one.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   // Resizable: the canvas follows the size the page's CSS gives it; high-DPI: its pixels are
   // devicePixelRatio times its CSS pixels, so text is drawn at the screen's own resolution.
-  m->window = SDL_CreateWindow("Sorvane", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 540,
-                               960, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  m->window =
+      SDL_CreateWindow("Sorvane", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 540, 960,
+                       SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!m->window) {
     why = std::string("no canvas: ") + SDL_GetError();
     return nullptr;
@@ -266,7 +297,8 @@ void WebWindow::start(World& world, std::function<bool()> before_step,
   m.ended = std::move(ended);
   emscripten_set_visibilitychange_callback(&m, 0, &Impl::onVisibility);
   sorvane_watch_history();
-  emscripten_set_main_loop_arg(&Impl::frameThunk, &m, 0, 0);
+  m.frame->expectNamed(world);  // the first screen's pictures, to the pool
+  emscripten_async_call(&Impl::prepareThunk, &m, 0);
 }
 
 void WebWindow::useVirtualClock() {
