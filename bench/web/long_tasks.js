@@ -3,7 +3,8 @@
 // each CPU throttle asked for. Prints one JSON row per throttle: every task over 50 ms, with the
 // page time it began at and what took its time (the trace's own event names, longest first).
 //   node bench/web/long_tasks.js RUNS [RATE...]     (rates default to 1 4)
-// SORVANE_TRACE_DIR=DIR keeps each trace there, to open in DevTools' performance panel.
+// SORVANE_TRACE_DIR=DIR keeps each trace there, to open in DevTools' performance panel;
+// SORVANE_TRACE_MORE=CAT,CAT adds trace categories (disabled-by-default-gpu.service, gpu.angle).
 'use strict';
 const h = require('../../tools/web/tests/harness');
 
@@ -12,7 +13,7 @@ const rates = process.argv.slice(3).map(Number).filter((r) => r > 0);
 const FOUR_G = { offline: false, latency: 40, downloadThroughput: 9e6 / 8, uploadThroughput: 3e6 / 8 };
 const LONG_MS = 50;
 const CATEGORIES = ['devtools.timeline', 'disabled-by-default-devtools.timeline', 'v8', 'v8.execute',
-  'blink', 'blink.user_timing', 'toplevel', 'gpu', 'loading'];
+  'blink', 'blink.user_timing', 'toplevel', 'gpu', 'loading', ...(process.env.SORVANE_TRACE_MORE || '').split(',').filter(Boolean)];
 // Events inside a task worth naming (the rest are their parts or too small to matter).
 const PARTS = new Set(['EvaluateScript', 'v8.compile', 'v8.compileModule', 'FunctionCall', 'v8.callFunction',
   'FireAnimationFrame', 'TimerFire', 'EventDispatch', 'ParseHTML', 'Layout', 'UpdateLayoutTree', 'Paint',
