@@ -134,6 +134,11 @@ struct WebWindow::Impl {
   }
 
   void frameOnce() {
+    if (first_draw) {
+      first_draw = false;
+      emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+      return finishFrame(*world, emscripten_get_now());
+    }
     if (!animation_frames)
       animation_frames = emscripten_set_main_loop_timing(EM_TIMING_RAF, 1) == 0;
     World& w = *world;
@@ -167,6 +172,17 @@ struct WebWindow::Impl {
     if (const int backs = w.input().takeBacksTaken(), leave = w.input().takeLeave(); backs || leave)
       sorvane_history_after_back(leave);
     if (w.quitRequested() || w.quitting()) return end();
+    if (frames == 0) {
+      // The first frame is drawn in the next task, a timer's (its step and its drawing each
+      // take tens of milliseconds at 1x): nothing runs between them, so it shows this step.
+      first_draw = true;
+      emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, 0);
+      return;
+    }
+    finishFrame(w, begin);
+  }
+
+  void finishFrame(World& w, double begin) {
     draw(w);
     if (store) store->afterFrame();
     frames += 1;
@@ -223,6 +239,7 @@ struct WebWindow::Impl {
   static constexpr double kPrepareBudgetMs = 8;   // of a task before the first frame
   static constexpr int kFirstFrameRate = 1000;    // the first frame a millisecond after the last
   bool animation_frames = false;                  // the loop runs on animation frames
+  bool first_draw = false;                        // the first step is done; its drawing is next
   bool virtual_clock = false;
   DownloadHold hold;
   double last_ms = 0;
