@@ -27,7 +27,6 @@ var Module = {
   },
   onFirstFrame: function() {
     statusEl.textContent = '';
-    Module.canvas.classList.remove('waiting');
     // The offline copy is fetched once the game shows, not in the way of its first frame.
     if ('serviceWorker' in navigator) {
       navigator.serviceWorker.register('sw.js').then(watchWorker, function(e) {
