@@ -3,10 +3,12 @@
 //   baseline_sdl [--gpu] [--frames N]   the render benchmark's frame (bench/render_scene.h): one
 //                                       texture copied 200 times with a tint, 30 text lines
 //                                       rasterised once and copied every frame
-//   baseline_sdl --layout FILE [--frames N] [--window]
+//   baseline_sdl --layout FILE [--frames N] [--window] [--linear]
 //                                       a busy frame of the game as bench/busy_layout writes it:
 //                                       the same pictures, shapes and texts at the same sizes,
-//                                       loaded and rasterised once, drawn every frame
+//                                       loaded and rasterised once, drawn every frame; pictures
+//                                       with SDL's default filter (nearest), or with --linear
+//                                       filtered as the game filters the pictures it scales
 // Each prints "first_frame_ns T" (the steady clock when its first frame was presented) and, when
 // it draws frames, "frame_ms M" and "frame_cpu_ms C" (the mean over the frames, in wall time and
 // in this thread's processor time).
@@ -153,7 +155,7 @@ SDL_Surface* loadPicture(const std::string& name, std::map<std::string, SDL_Surf
   return out;
 }
 
-int runLayout(const std::string& file, int frames, bool window, long long started_ns) {
+int runLayout(const std::string& file, int frames, bool window, bool linear, long long started_ns) {
   std::ifstream in(file);
   if (!in) {
     std::fprintf(stderr, "baseline_sdl: cannot read %s\n", file.c_str());
@@ -194,6 +196,7 @@ int runLayout(const std::string& file, int frames, bool window, long long starte
         }
         tex = SDL_CreateTextureFromSurface(t.r, img);
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        if (linear) SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
         SDL_FreeSurface(img);
       }
       op.tex = tex;
@@ -361,7 +364,7 @@ int runSprites(bool gpu, int frames) {
 
 int main(int argc, char** argv) {
   const long long started_ns = nowNs();
-  bool gpu = false, window = false;
+  bool gpu = false, window = false, linear = false;
   int frames = 300;
   std::string layout;
   for (int i = 1; i < argc; ++i) {
@@ -369,11 +372,13 @@ int main(int argc, char** argv) {
       gpu = true;
     else if (!std::strcmp(argv[i], "--window"))
       window = true;
+    else if (!std::strcmp(argv[i], "--linear"))
+      linear = true;
     else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc)
       frames = std::max(1, std::atoi(argv[++i]));
     else if (!std::strcmp(argv[i], "--layout") && i + 1 < argc)
       layout = argv[++i];
   }
-  if (!layout.empty()) return runLayout(layout, frames, window, started_ns);
+  if (!layout.empty()) return runLayout(layout, frames, window, linear, started_ns);
   return runSprites(gpu, frames);
 }

@@ -147,9 +147,36 @@ void GeometryBatch::place(int index) {
   runs_.push_back(std::move(run));
 }
 
+namespace {
+
+// Whether every vertex of a piece lies a whole number of texels from its place in pixels, the
+// same number for each: then each pixel's centre samples a texel's centre, and filtering has
+// nothing to blend.
+bool texelForPixel(const SDL_Vertex* v, size_t n, int tex_w, int tex_h) {
+  constexpr float kTolerance = 1.0f / 4096;  // of a texel: far below any filter's weight step
+  float dx = 0, dy = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const float ox = v[i].tex_coord.x * static_cast<float>(tex_w) - v[i].position.x,
+                oy = v[i].tex_coord.y * static_cast<float>(tex_h) - v[i].position.y;
+    if (i == 0) {
+      dx = std::round(ox);
+      dy = std::round(oy);
+    }
+    if (!(std::fabs(ox - dx) <= kTolerance && std::fabs(oy - dy) <= kTolerance)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void GeometryBatch::draw(const Run& run) {
   out_vertices_.clear();
   out_indices_.clear();
+  int tex_w = 0, tex_h = 0;
+  if (run.texture && SDL_QueryTexture(run.texture, nullptr, nullptr, &tex_w, &tex_h) != 0)
+    tex_w = tex_h = 0;
+  // Shapes sample the middle of a block of white texels, which every filter reads as white.
+  bool one_to_one = nudge_ == 0 && tex_w > 0 && tex_h > 0;
   for (int i : run.pieces) {
     const Piece& p = pieces_[static_cast<size_t>(i)];
     if (p.hidden) continue;
@@ -166,10 +193,24 @@ void GeometryBatch::draw(const Run& run) {
     if (!p.texture && run.texture)
       for (size_t v = v_begin; v < out_vertices_.size(); ++v)
         out_vertices_[v].tex_coord = run.white_uv;
+    else if (one_to_one)
+      one_to_one =
+          texelForPixel(&out_vertices_[v_begin], out_vertices_.size() - v_begin, tex_w, tex_h);
     for (size_t k = static_cast<size_t>(p.first_index); k < i_end; ++k)
       out_indices_.push_back(indices_[k] + shift);
   }
   if (out_indices_.empty()) return;
+  // A run whose texels all fall one to a pixel draws the same pixels unfiltered, and a software
+  // rasteriser fills them faster. SDL sets a texture's filter at once, under what is still
+  // queued, so that is sent first.
+  if (run.texture && nudge_ == 0) {
+    const SDL_ScaleMode want = one_to_one ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+    SDL_ScaleMode now = want;
+    if (SDL_GetTextureScaleMode(run.texture, &now) == 0 && now != want) {
+      SDL_RenderFlush(renderer_);
+      SDL_SetTextureScaleMode(run.texture, want);
+    }
+  }
   SDL_RenderGeometry(renderer_, run.texture, out_vertices_.data(),
                      static_cast<int>(out_vertices_.size()), out_indices_.data(),
                      static_cast<int>(out_indices_.size()));
