@@ -110,9 +110,9 @@ struct WebWindow::Impl {
       if (emscripten_get_now() - begin >= kPrepareBudgetMs)
         return emscripten_async_call(&Impl::prepareThunk, self, 0);
     }
-    // The first frame runs in a timer task, so that the compositor takes its picture in a task
-    // of its own (the first frame's is long: in software WebGL, the GPU process's first draws);
-    // the next ones at the display's animation frames.
+    // The first frame's step and its drawing run in timer tasks (frameOnce), so that the
+    // compositor takes its picture in a task of its own (a long one in software WebGL: the GPU
+    // process's first draws); the next frames at the display's animation frames.
     if (m.world) emscripten_set_main_loop_arg(&Impl::frameThunk, &m, kFirstFrameRate, 0);
   }
 
@@ -237,7 +237,7 @@ struct WebWindow::Impl {
   std::function<void()> ended;
   static constexpr double kVirtualBudgetMs = 10;  // of an animation frame, for virtual steps
   static constexpr double kPrepareBudgetMs = 8;   // of a task before the first frame
-  static constexpr int kFirstFrameRate = 1000;    // the first frame a millisecond after the last
+  static constexpr int kFirstFrameRate = 1000;    // the first step a millisecond after these
   bool animation_frames = false;                  // the loop runs on animation frames
   bool first_draw = false;                        // the first step is done; its drawing is next
   bool virtual_clock = false;
