@@ -38,14 +38,16 @@ Resources::Resources(std::string assets_dir, Log& log, std::shared_ptr<DecodePoo
 Resources::~Resources() = default;
 
 void Resources::prefetchTemplates(const std::vector<std::string>& names) {
-#ifndef __EMSCRIPTEN__  // no thread to spare there
+  // The browser's pool has no threads: its jobs wait for the page to run them between its tasks
+  // (web_window.cpp), or for the template's first use, which then reads it itself.
+#ifndef __EMSCRIPTEN__
   if (!pool_) pool_ = std::make_shared<DecodePool>(1);
+#else
+  if (!pool_) return;
+#endif
   if (!prefetch_) prefetch_ = std::make_unique<ResourcePrefetch>(dir_, pool_);
   for (const std::string& name : names)
     if (!templates_.count(name)) prefetch_->request(name);
-#else
-  (void)names;
-#endif
 }
 
 bool Resources::safeName(std::string_view name) {

@@ -301,7 +301,11 @@ async function main() {
   }
 }
 
-main().catch((e) => {
-  console.error('bench/web: ' + (e.stack || e));
-  process.exit(1);
-});
+module.exports = { gameScreens, phaserFrames, gameLoad };
+
+if (require.main === module) {
+  main().catch((e) => {
+    console.error('bench/web: ' + (e.stack || e));
+    process.exit(1);
+  });
+}

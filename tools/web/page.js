@@ -66,6 +66,15 @@ function watchWorker(reg) {
   if (reg.active) reg.update().catch(function(e) { console.warn('offline copy: ' + e); });
 }
 
+// The canvas's WebGL context is made in a task of its own while the game's files download, not
+// in the game's start (sorvane.js takes it: GL_PREINITIALIZED_CONTEXT). The game draws in 2D: no
+// alpha, depth, stencil or antialiasing, as it asks for itself when there is none
+// (engine/platform/web/web_window.cpp).
+setTimeout(function() {
+  var gl = Module.canvas.getContext('webgl', {alpha: false, depth: false, stencil: false, antialias: false});
+  if (gl) Module.preinitializedWebGLContext = gl;
+}, 0);
+
 Module.canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
 Module.canvas.addEventListener('webglcontextlost', function(e) { e.preventDefault(); }, false);
 if (typeof WebAssembly != 'object') Module.onAbort('this browser has no WebAssembly');

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/decode_pool.h"
 #include "engine/http.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -99,6 +100,22 @@ struct WebWindow::Impl {
 
   static void frameThunk(void* self) { static_cast<Impl*>(self)->frameOnce(); }
 
+  // Before the first frame, in tasks of their own: the jobs the scene queued as it loaded (the
+  // templates its first frame builds, the first screen's pictures), as many a task as fit in
+  // kPrepareBudgetMs, the browser getting the thread back between them. Then the frames begin.
+  static void prepareThunk(void* self) {
+    Impl& m = *static_cast<Impl*>(self);
+    const double begin = emscripten_get_now();
+    while (m.world && m.world->decodePool()->runOne()) {
+      if (emscripten_get_now() - begin >= kPrepareBudgetMs)
+        return emscripten_async_call(&Impl::prepareThunk, self, 0);
+    }
+    // The first frame's step and its drawing run in timer tasks (frameOnce), so that the
+    // compositor takes its picture in a task of its own (a long one in software WebGL: the GPU
+    // process's first draws); the next frames at the display's animation frames.
+    if (m.world) emscripten_set_main_loop_arg(&Impl::frameThunk, &m, kFirstFrameRate, 0);
+  }
+
   // The browser hides the page (another tab, the phone's home screen): animation frames stop, so
   // the pause hooks run here, and the save they commit is pushed before the page may be dropped.
   static EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
@@ -117,6 +134,13 @@ struct WebWindow::Impl {
   }
 
   void frameOnce() {
+    if (first_draw) {
+      first_draw = false;
+      emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+      return finishFrame(*world, emscripten_get_now());
+    }
+    if (!animation_frames)
+      animation_frames = emscripten_set_main_loop_timing(EM_TIMING_RAF, 1) == 0;
     World& w = *world;
     const double begin = emscripten_get_now();
     // Animation frames come at the display's rate; the game keeps to its own target rate.
@@ -148,6 +172,17 @@ struct WebWindow::Impl {
     if (const int backs = w.input().takeBacksTaken(), leave = w.input().takeLeave(); backs || leave)
       sorvane_history_after_back(leave);
     if (w.quitRequested() || w.quitting()) return end();
+    if (frames == 0) {
+      // The first frame is drawn in the next task, a timer's (its step and its drawing each
+      // take tens of milliseconds at 1x): nothing runs between them, so it shows this step.
+      first_draw = true;
+      emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, 0);
+      return;
+    }
+    finishFrame(w, begin);
+  }
+
+  void finishFrame(World& w, double begin) {
     draw(w);
     if (store) store->afterFrame();
     frames += 1;
@@ -201,6 +236,10 @@ struct WebWindow::Impl {
   std::function<bool()> before_step;
   std::function<void()> ended;
   static constexpr double kVirtualBudgetMs = 10;  // of an animation frame, for virtual steps
+  static constexpr double kPrepareBudgetMs = 8;   // of a task before the first frame
+  static constexpr int kFirstFrameRate = 1000;    // the first step a millisecond after these
+  bool animation_frames = false;                  // the loop runs on animation frames
+  bool first_draw = false;                        // the first step is done; its drawing is next
   bool virtual_clock = false;
   DownloadHold hold;
   double last_ms = 0;
@@ -224,10 +263,19 @@ std::unique_ptr<WebWindow> WebWindow::open(std::string& why) {
     return nullptr;
   }
   m->platform = std::make_unique<WebPlatform>();
+  // The renderer's own context (WebGL 1 as OpenGL ES 2) asked for with the window, which SDL
+  // would otherwise make again for it; 2D only, so no depth or stencil buffer. The page makes the
+  // context with the same attributes while the game downloads (page.js), and SDL takes that one.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   // Resizable: the canvas follows the size the page's CSS gives it; high-DPI: its pixels are
   // devicePixelRatio times its CSS pixels, so text is drawn at the screen's own resolution.
-  m->window = SDL_CreateWindow("Sorvane", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 540,
-                               960, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  m->window =
+      SDL_CreateWindow("Sorvane", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 540, 960,
+                       SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!m->window) {
     why = std::string("no canvas: ") + SDL_GetError();
     return nullptr;
@@ -266,7 +314,8 @@ void WebWindow::start(World& world, std::function<bool()> before_step,
   m.ended = std::move(ended);
   emscripten_set_visibilitychange_callback(&m, 0, &Impl::onVisibility);
   sorvane_watch_history();
-  emscripten_set_main_loop_arg(&Impl::frameThunk, &m, 0, 0);
+  m.frame->expectNamed(world);  // the first screen's pictures, to the pool
+  emscripten_async_call(&Impl::prepareThunk, &m, 0);
 }
 
 void WebWindow::useVirtualClock() {
