@@ -17,10 +17,10 @@ SKIPPED_DIRS = {".git", "node_modules"}
 SKIPPED_PATHS = {"tests/fixtures"}  # sample trees for this check's own tests
 # Where SDL may be included: the window backend and the programs that open it. The benchmarks'
 # baselines measure SDL itself, without the engine, the window backend's own test pushes SDL
-# events into its event pump, and its batching test draws on a software renderer of its own, so
-# they include it too.
+# events into its event pump, its batching test draws on a software renderer of its own and its
+# filter test on an OpenGL one, so they include it too.
 SDL_ALLOWED = ("engine/platform/", "app/", "bench/", "tests/test_window_backend.cpp",
-               "tests/test_batching.cpp")
+               "tests/test_batching.cpp", "tests/test_texel_filter.cpp")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 
