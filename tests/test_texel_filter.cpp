@@ -19,6 +19,8 @@ namespace {
 constexpr int kSide = 32;  // texture side; a white 3 x 3 block in its corner, noise elsewhere
 constexpr int kW = 96, kH = 80;
 
+struct Quad;
+
 class TexelFilter : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -61,6 +63,8 @@ class TexelFilter : public ::testing::Test {
     SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), kW * 4);
     return px;
   }
+  // The batch left page unfiltered, and drew what quads draw each by itself, filtered.
+  void expectUnfilteredAsFiltered(SDL_Texture* page, const std::vector<Quad>& quads);
   static bool whiteOf(void*, SDL_Texture*, SDL_FPoint* uv) {
     *uv = {1.5f / kSide, 1.5f / kSide};
     return true;
@@ -106,6 +110,16 @@ void drawFiltered(SDL_Renderer* r, const std::vector<Quad>& quads, SDL_Texture* 
   }
 }
 
+void TexelFilter::expectUnfilteredAsFiltered(SDL_Texture* page, const std::vector<Quad>& quads) {
+  SDL_ScaleMode mode = SDL_ScaleModeLinear;
+  ASSERT_EQ(SDL_GetTextureScaleMode(page, &mode), 0);
+  EXPECT_EQ(mode, SDL_ScaleModeNearest);
+  const std::vector<Uint32> batched = pixels();
+  clear();
+  drawFiltered(renderer_, quads, page);
+  EXPECT_EQ(batched, pixels());
+}
+
 TEST_F(TexelFilter, OneTexelToAPixelIsDrawnUnfilteredWithTheSamePixels) {
   SDL_Texture* page = noise(7);
   const std::vector<Quad> quads = {
@@ -119,13 +133,7 @@ TEST_F(TexelFilter, OneTexelToAPixelIsDrawnUnfilteredWithTheSamePixels) {
   for (const Quad& q : quads) draw(batch, q);
   batch.flush();
   EXPECT_EQ(batch.drawCalls(), 1);
-  SDL_ScaleMode mode = SDL_ScaleModeLinear;
-  ASSERT_EQ(SDL_GetTextureScaleMode(page, &mode), 0);
-  EXPECT_EQ(mode, SDL_ScaleModeNearest);
-  const std::vector<Uint32> batched = pixels();
-  clear();
-  drawFiltered(renderer_, quads, page);
-  EXPECT_EQ(batched, pixels());
+  expectUnfilteredAsFiltered(page, quads);
 }
 
 TEST_F(TexelFilter, AScaledRunIsFilteredThoughTheTextureIsDrawnUnfilteredAfterIt) {
@@ -143,13 +151,7 @@ TEST_F(TexelFilter, AScaledRunIsFilteredThoughTheTextureIsDrawnUnfilteredAfterIt
     for (const Quad& q : quads) draw(batch, q);
     batch.flush();
   }
-  SDL_ScaleMode mode = SDL_ScaleModeLinear;
-  ASSERT_EQ(SDL_GetTextureScaleMode(page, &mode), 0);
-  EXPECT_EQ(mode, SDL_ScaleModeNearest);
-  const std::vector<Uint32> batched = pixels();
-  clear();
-  drawFiltered(renderer_, quads, page);
-  EXPECT_EQ(batched, pixels());
+  expectUnfilteredAsFiltered(page, quads);
 }
 
 }  // namespace

@@ -83,13 +83,7 @@ function longTasks(events, first) {
 }
 
 async function main() {
-  const data = h.tempDir('sorvane-bench-tasks-');
-  const spki = await h.certificates(data);
-  const server = await h.startDataServer(data);
-  const site = await h.startSite();
-  let browser;
-  try {
-    browser = await h.launch(spki);
+  await h.withRig(async ({ server, site, browser }) => {
     const url = `${site.url}?host=${server.host}`;
     for (const rate of rates.length ? rates : [1, 4]) {
       for (let i = 0; i < runs; ++i) {
@@ -99,11 +93,7 @@ async function main() {
           longest_ms: Math.max(0, ...tasks.map((t) => t.ms)), tasks }));
       }
     }
-  } finally {
-    if (browser) await browser.close();
-    await site.stop();
-    await server.stop();
-  }
+  });
 }
 
 main().catch((e) => {
