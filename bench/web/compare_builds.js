@@ -7,16 +7,11 @@ const fs = require('node:fs');
 const path = require('node:path');
 const zlib = require('node:zlib');
 const h = require('../../tools/web/tests/harness');
-const { gameScreens } = require('./measure');
+const { gameScreens, median } = require('./measure');
 
 const runs = Math.max(1, Number(process.argv[2] || 3));
 const sites = process.argv.slice(3, 5);
 if (sites.length != 2) throw new Error('usage: compare_builds.js RUNS SITE_A SITE_B');
-
-function median(xs) {
-  const v = [...xs].sort((a, b) => a - b);
-  return v[Math.floor((v.length - 1) / 2)];
-}
 
 function wasmKb(dir) {
   const f = fs.readdirSync(dir).find((n) => /^sorvane\.([0-9a-f]+\.)?wasm$/.test(n));

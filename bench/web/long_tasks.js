@@ -7,10 +7,10 @@
 // SORVANE_TRACE_MORE=CAT,CAT adds trace categories (disabled-by-default-gpu.service, gpu.angle).
 'use strict';
 const h = require('../../tools/web/tests/harness');
+const { FOUR_G } = require('./measure');
 
 const runs = Math.max(1, Number(process.argv[2] || 1));
 const rates = process.argv.slice(3).map(Number).filter((r) => r > 0);
-const FOUR_G = { offline: false, latency: 40, downloadThroughput: 9e6 / 8, uploadThroughput: 3e6 / 8 };
 const LONG_MS = 50;
 const CATEGORIES = ['devtools.timeline', 'disabled-by-default-devtools.timeline', 'v8', 'v8.execute',
   'blink', 'blink.user_timing', 'toplevel', 'gpu', 'loading', ...(process.env.SORVANE_TRACE_MORE || '').split(',').filter(Boolean)];

@@ -301,7 +301,7 @@ async function main() {
   }
 }
 
-module.exports = { gameScreens, phaserFrames, gameLoad };
+module.exports = { gameScreens, phaserFrames, gameLoad, median, FOUR_G };
 
 if (require.main === module) {
   main().catch((e) => {
