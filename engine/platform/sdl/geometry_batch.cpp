@@ -2,8 +2,6 @@
 // that changed since the frame before.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <unordered_map>
@@ -257,6 +255,29 @@ uint64_t mix(uint64_t h, const void* data, size_t n) {
   return h;
 }
 
+// Joins every two rectangles that overlap (or, with touching, share an edge) into their union,
+// until none do; whether any were joined.
+bool mergeRects(std::vector<SDL_Rect>& out, bool touching) {
+  bool any = false;
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t i = 0; i < out.size() && !merged; ++i)
+      for (size_t j = i + 1; j < out.size() && !merged; ++j) {
+        SDL_Rect& a = out[i];
+        const SDL_Rect& b = out[j];
+        const bool join =
+            touching ? a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h
+                     : SDL_HasIntersection(&a, &b) == SDL_TRUE;
+        if (join) {
+          SDL_UnionRect(&a, &b, &a);
+          out.erase(out.begin() + static_cast<long>(j));
+          merged = any = true;
+        }
+      }
+  }
+  return any;
+}
+
 }  // namespace
 
 bool GeometryBatch::changedSince(const SDL_Rect& clip, std::vector<SDL_Rect>& out) {
@@ -315,19 +336,7 @@ bool GeometryBatch::changedSince(const SDL_Rect& clip, std::vector<SDL_Rect>& ou
     if (r > l && bo > t) out.push_back({l, t, r - l, bo - t});
   }
   // Overlapping or touching rectangles become one; more than a few, their bounding box.
-  for (bool merged = true; merged;) {
-    merged = false;
-    for (size_t i = 0; i < out.size() && !merged; ++i)
-      for (size_t j = i + 1; j < out.size() && !merged; ++j) {
-        SDL_Rect& a = out[i];
-        const SDL_Rect& b = out[j];
-        if (a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h) {
-          SDL_UnionRect(&a, &b, &a);
-          out.erase(out.begin() + static_cast<long>(j));
-          merged = true;
-        }
-      }
-  }
+  mergeRects(out, true);
   // SDL's software renderer draws a quad as a scaled copy, and a clip through one moves the
   // texels it samples: there each rectangle grows over every piece it touches, so none is cut.
   for (bool grew = nudge_ != 0; grew;) {
@@ -350,16 +359,7 @@ bool GeometryBatch::changedSince(const SDL_Rect& clip, std::vector<SDL_Rect>& ou
           grew = true;
         }
       }
-    for (bool merged = true; merged;) {
-      merged = false;
-      for (size_t i = 0; i < out.size() && !merged; ++i)
-        for (size_t j = i + 1; j < out.size() && !merged; ++j)
-          if (SDL_HasIntersection(&out[i], &out[j])) {
-            SDL_UnionRect(&out[i], &out[j], &out[i]);
-            out.erase(out.begin() + static_cast<long>(j));
-            merged = grew = true;
-          }
-    }
+    if (mergeRects(out, false)) grew = true;
   }
   constexpr size_t kMostRects = 8;
   if (out.size() > kMostRects) {
